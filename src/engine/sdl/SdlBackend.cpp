@@ -1,0 +1,1 @@
+// SDL2 backend (window, renderer, input, audio) lives here.
