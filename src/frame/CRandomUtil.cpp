@@ -1,1 +1,123 @@
-// placeholder until the random source lands
+#include "frame/CRandomUtil.h"
+
+#include "engine/core/Clock.h"
+
+#include <cmath>
+
+std::optional<std::mt19937> CRandomUtil::m_RND;
+#ifdef TABLORA_TESTING
+CRandomUtil::DrawObserver CRandomUtil::mObserver;
+#define TABLORA_OBSERVE(type, lo, hi, value)                                                                 \
+    do {                                                                                                     \
+        if (mObserver)                                                                                       \
+            mObserver(DrawRecord{type, lo, hi, static_cast<double>(value)});                                 \
+    } while (false)
+#else
+#define TABLORA_OBSERVE(type, lo, hi, value)                                                                 \
+    do {                                                                                                     \
+    } while (false)
+#endif
+
+namespace {
+constexpr int32_t FULL_MAX = 2147483646;
+
+// A double near 1 can round up to 1.0f; keep the float inside its half-open range.
+float ToFloatBelowOne(double value) {
+    const float f = static_cast<float>(value);
+    return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
+}
+} // namespace
+
+void CRandomUtil::InitRandom() {
+    if (m_RND)
+        return;
+    const engine::Clock& clock = engine::Clock::Get();
+    m_RND.emplace(static_cast<uint32_t>(clock.Millisecond()));
+    const int second = clock.Second();
+    for (int i = 0; i <= second; ++i) {
+        GetPercent();
+        GetValue();
+    }
+}
+
+int32_t CRandomUtil::DrawFull() {
+    const int32_t value = std::uniform_int_distribution<int32_t>(0, FULL_MAX)(*m_RND);
+    TABLORA_OBSERVE(DRAW_TYPE::FULL, 0, FULL_MAX + 1, value);
+    return value;
+}
+
+int32_t CRandomUtil::DrawRange(int32_t iMin, int32_t iMax) {
+    const int32_t value = std::uniform_int_distribution<int32_t>(iMin, iMax - 1)(*m_RND);
+    TABLORA_OBSERVE(iMin == 0 ? DRAW_TYPE::BOUNDED : DRAW_TYPE::RANGE, iMin, iMax, value);
+    return value;
+}
+
+double CRandomUtil::DrawDouble() {
+    // 32 random bits scaled by 2^-32: exact, and never 1.
+    const double value = static_cast<double>((*m_RND)()) * 0x1p-32;
+    TABLORA_OBSERVE(DRAW_TYPE::DOUBLE, 0, 0, value);
+    return value;
+}
+
+int32_t CRandomUtil::Get() {
+    return DrawFull();
+}
+int32_t CRandomUtil::Get(int32_t iMax) {
+    return DrawRange(0, iMax);
+}
+float CRandomUtil::GetValue() {
+    return ToFloatBelowOne(DrawDouble());
+}
+int32_t CRandomUtil::GetValue(int32_t iMax) {
+    return DrawRange(0, iMax);
+}
+int32_t CRandomUtil::GetValue(int32_t iMin, int32_t iMax) {
+    return DrawRange(iMin, iMax);
+}
+float CRandomUtil::GetUnitValue() {
+    return ToFloatBelowOne(DrawDouble() * 2.0 - 1.0);
+}
+
+float CRandomUtil::GetPercent() {
+    // Single precision on purpose: 1000 * 0.001f rounds to exactly 1, so 100 is reachable.
+    return static_cast<float>(DrawRange(0, 1001)) * 0.001f * 100.0f;
+}
+
+bool CRandomUtil::TrueFalse() {
+    return DrawRange(0, 30000) % 2 == 1;
+}
+
+int32_t CRandomUtil::GetIntKey() {
+    const int32_t value = DrawFull();
+    return value == 0 ? 1 : value;
+}
+
+uint8_t CRandomUtil::GetByteKey() {
+    const int32_t value = DrawRange(0, 255);
+    return static_cast<uint8_t>(value == 0 ? 1 : value);
+}
+
+int16_t CRandomUtil::GetShortKey() {
+    // Taken as 16 bits: 32768..65534 wrap to -32768..-2.
+    const auto value = static_cast<int16_t>(static_cast<uint16_t>(DrawRange(0, 65535)));
+    return value == 0 ? int16_t{1} : value;
+}
+
+#ifdef TABLORA_TESTING
+void CRandomUtil::Testing::Reset() {
+    m_RND.reset();
+    mObserver = nullptr;
+}
+void CRandomUtil::Testing::Seed(uint32_t seed) {
+    m_RND.emplace(seed);
+}
+bool CRandomUtil::Testing::IsSeeded() {
+    return m_RND.has_value();
+}
+void CRandomUtil::Testing::SetDrawObserver(DrawObserver o) {
+    mObserver = std::move(o);
+}
+float CRandomUtil::Testing::ToUnitFloat(double value) {
+    return ToFloatBelowOne(value);
+}
+#endif

@@ -1,0 +1,58 @@
+#include "G_UTIL/CBase64.h"
+
+#include <limits>
+#include <openssl/evp.h>
+
+namespace G_UTIL {
+
+namespace {
+bool InAlphabet(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+} // namespace
+
+std::string CBase64::Encode(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max() / 2)) {
+        return {};
+    }
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
+    out.resize(n < 0 ? 0 : size_t(n));
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> CBase64::Decode(std::string_view text) {
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            compact += c;
+        }
+    }
+    if (compact.size() % 4 != 0 || compact.size() > size_t(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    if (compact.empty()) {
+        return std::vector<uint8_t>();
+    }
+    // EVP_DecodeBlock is lax about where '=' stands; check the shape here.
+    size_t padding = 0;
+    while (padding < 2 && compact[compact.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    for (size_t i = 0; i + padding < compact.size(); ++i) {
+        if (!InAlphabet(compact[i])) {
+            return std::nullopt;
+        }
+    }
+    std::vector<uint8_t> out(compact.size() / 4 * 3);
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(compact.data()),
+                                  int(compact.size()));
+    if (n < 0 || size_t(n) < padding) {
+        return std::nullopt;
+    }
+    out.resize(size_t(n) - padding); // EVP counts the bytes of the '=' padding too
+    return out;
+}
+
+} // namespace G_UTIL

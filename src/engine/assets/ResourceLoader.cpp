@@ -1,0 +1,205 @@
+#include "engine/assets/ResourceLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+ResourceLoader* gCurrent = nullptr;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool SafeRelative(const std::string& path) {
+    // Resource paths come from scene files and code; never let one climb out of the asset folder.
+    if (path.empty() || path.front() == '/')
+        return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+} // namespace
+
+ResourceLoader::ResourceLoader(fs::path root) : mRoot(std::move(root)) {}
+
+ResourceLoader* ResourceLoader::Current() { return gCurrent; }
+void ResourceLoader::SetCurrent(ResourceLoader* loader) { gCurrent = loader; }
+
+std::optional<fs::path> ResourceLoader::Resolve(const std::string& path, const std::string& ext) const {
+    if (!SafeRelative(path))
+        return std::nullopt;
+    std::error_code ec;
+    fs::path exact = mRoot / (path + ext);
+    if (fs::is_regular_file(exact, ec))
+        return exact;
+    // Case-insensitive: walk the folders one name at a time.
+    fs::path cur = mRoot;
+    const fs::path rel(path + ext);
+    for (auto it = rel.begin(); it != rel.end(); ++it) {
+        const std::string want = Lower(it->string());
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(cur, ec)) {
+            if (Lower(entry.path().filename().string()) == want) {
+                cur = entry.path();
+                found = true;
+                break;
+            }
+        }
+        if (!found || ec)
+            return std::nullopt;
+    }
+    return fs::is_regular_file(cur, ec) ? std::optional<fs::path>(cur) : std::nullopt;
+}
+
+bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
+        return false;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+        return false;
+    width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
+    height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
+    return width > 0 && height > 0;
+}
+
+bool ResourceLoader::ReadWavInfo(const fs::path& file, AudioClip& clip) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
+        std::string(reinterpret_cast<char*>(riff + 8), 4) != "WAVE")
+        return false;
+    int channels = 0, rate = 0, bits = 0;
+    uint32_t dataBytes = 0;
+    bool haveFmt = false, haveData = false;
+    unsigned char ch[8];
+    while (in.read(reinterpret_cast<char*>(ch), 8)) {
+        const std::string id(reinterpret_cast<char*>(ch), 4);
+        const uint32_t size = Le32(ch + 4);
+        if (id == "fmt ") {
+            unsigned char f[16];
+            if (size < 16 || !in.read(reinterpret_cast<char*>(f), 16))
+                return false;
+            channels = Le16(f + 2);
+            rate = static_cast<int>(Le32(f + 4));
+            bits = Le16(f + 14);
+            haveFmt = true;
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (id == "data") {
+            dataBytes = size;
+            haveData = true;
+            break;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    if (!haveFmt || !haveData || channels <= 0 || rate <= 0 || bits <= 0)
+        return false;
+    clip.channels = channels;
+    clip.frequency = rate;
+    clip.length = static_cast<float>(static_cast<double>(dataBytes) / (channels * (bits / 8.0) * rate));
+    return true;
+}
+
+SpritePtr ResourceLoader::MakeSprite(const std::string& path, const fs::path& file) {
+    auto s = std::make_shared<Sprite>();
+    if (!ReadPngSize(file, s->pixelWidth, s->pixelHeight)) {
+        Log::Error("not a PNG: " + file.string());
+        return nullptr;
+    }
+    s->name = file.stem().string();
+    s->resourcePath = path;
+    s->file = file;
+    s->width = s->pixelWidth / 2.0f;
+    s->height = s->pixelHeight / 2.0f;
+    return s;
+}
+
+SpritePtr ResourceLoader::LoadSprite(const std::string& path) {
+    if (auto it = mSprites.find(path); it != mSprites.end())
+        return it->second;
+    const auto file = Resolve(path, ".png");
+    if (!file)
+        return nullptr;
+    auto s = MakeSprite(path, *file);
+    if (s)
+        mSprites[path] = s;
+    return s;
+}
+
+std::vector<SpritePtr> ResourceLoader::LoadAllSprites(const std::string& folder) {
+    std::vector<SpritePtr> out;
+    if (!SafeRelative(folder))
+        return out;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(mRoot / folder, ec))
+        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == ".png")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        if (auto s = LoadSprite(folder + "/" + f.stem().string()))
+            out.push_back(std::move(s));
+    return out;
+}
+
+AudioClipPtr ResourceLoader::LoadAudioClip(const std::string& path) {
+    if (auto it = mClips.find(path); it != mClips.end())
+        return it->second;
+    const auto file = Resolve(path, ".wav");
+    if (!file)
+        return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    if (!ReadWavInfo(*file, *clip)) {
+        Log::Error("not a PCM WAV file: " + file->string());
+        return nullptr;
+    }
+    clip->name = file->stem().string();
+    clip->resourcePath = path;
+    clip->file = *file;
+    mClips[path] = clip;
+    return clip;
+}
+
+std::optional<std::vector<uint8_t>> ResourceLoader::LoadText(const std::string& path) {
+    for (const char* ext : {"", ".txt", ".bytes", ".json"}) {
+        const auto file = Resolve(path, ext);
+        if (!file)
+            continue;
+        std::ifstream in(*file, std::ios::binary);
+        if (!in)
+            continue;
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return std::nullopt;
+}
+
+NodeTemplatePtr ResourceLoader::LoadTemplate(const std::string& path) {
+    if (auto it = mTemplates.find(path); it != mTemplates.end())
+        return it->second;
+    const auto file = Resolve(path, ".json");
+    if (!file)
+        return nullptr;
+    std::ifstream in(*file, std::ios::binary);
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Error("damaged scene file: " + file->string());
+        return nullptr;
+    }
+    auto t = std::make_shared<const NodeTemplate>(std::move(json));
+    mTemplates[path] = t;
+    return t;
+}
+
+} // namespace engine

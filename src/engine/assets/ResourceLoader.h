@@ -1,0 +1,58 @@
+#pragma once
+// Loads packaged assets by resource path (no extension) from the asset folder next to the binary:
+// sprites (.png), all sprites under a folder, audio clips (.wav), text resources as bytes (.txt, .bytes,
+// .json or no extension) and node templates (.json). A missing resource answers null; loaded sprites and
+// clips are cached for the life of the loader.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Sprite.h"
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+using NodeTemplate = nlohmann::json;
+using NodeTemplatePtr = std::shared_ptr<const NodeTemplate>;
+
+class ResourceLoader {
+public:
+    explicit ResourceLoader(std::filesystem::path root);
+
+    // The loader the game uses (set by the app or a test); may be null.
+    static ResourceLoader* Current();
+    static void SetCurrent(ResourceLoader* loader);
+
+    const std::filesystem::path& GetRoot() const { return mRoot; }
+
+    SpritePtr LoadSprite(const std::string& path);
+    // Every sprite directly under the folder, sorted by name.
+    std::vector<SpritePtr> LoadAllSprites(const std::string& folder);
+    AudioClipPtr LoadAudioClip(const std::string& path);
+    std::optional<std::vector<uint8_t>> LoadText(const std::string& path);
+    // A node template or scene file; null if missing or not valid JSON (logged).
+    NodeTemplatePtr LoadTemplate(const std::string& path);
+
+    // Reads the size of a PNG from its header; false if the file is not a PNG.
+    static bool ReadPngSize(const std::filesystem::path& file, int& width, int& height);
+    // Reads format and length of a PCM WAV file; false if it is not one.
+    static bool ReadWavInfo(const std::filesystem::path& file, AudioClip& clip);
+
+private:
+    // The file for a resource path and extension, falling back to a case-insensitive match.
+    std::optional<std::filesystem::path> Resolve(const std::string& path, const std::string& ext) const;
+    SpritePtr MakeSprite(const std::string& path, const std::filesystem::path& file);
+
+    std::filesystem::path mRoot;
+    std::map<std::string, SpritePtr> mSprites;
+    std::map<std::string, AudioClipPtr> mClips;
+    std::map<std::string, NodeTemplatePtr> mTemplates;
+};
+
+} // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/assets/SceneLoader.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/assets/ComponentFields.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+using Pending = std::vector<std::pair<Handle<Component>, const nlohmann::json*>>;
+
+Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def) {
+    if (!j.contains(key))
+        return def;
+    const auto& v = j[key];
+    if (!v.is_array() || v.size() < 2 || v.size() > 3)
+        return def;
+    for (const auto& x : v)
+        if (!x.is_number())
+            return def;
+    return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
+}
+
+struct Builder {
+    ResourceLoader* resources;
+    Pending pending;
+    std::vector<NodeTemplatePtr> keepAlive; // templates whose fields are still to be read
+
+    Node* Build(const nlohmann::json& j, Node& parent) {
+        if (!j.is_object())
+            return nullptr;
+        const nlohmann::json* body = &j;
+        if (j.contains("template") && j["template"].is_string() && resources) {
+            auto t = resources->LoadTemplate(j["template"].get<std::string>());
+            if (!t) {
+                Log::Error("template not found: " + j["template"].get<std::string>());
+            } else {
+                keepAlive.push_back(t);
+                body = t.get();
+            }
+        }
+        auto pick = [&](const char* key) -> const nlohmann::json* {
+            if (j.contains(key))
+                return &j[key];
+            if (body->contains(key))
+                return &(*body)[key];
+            return nullptr;
+        };
+        const auto* name = pick("name");
+        Node* node = parent.CreateChild(name && name->is_string() ? name->get<std::string>() : "Node");
+        const nlohmann::json& src = j.contains("pos") || j.contains("rot") || j.contains("scale") ? j : *body;
+        node->SetLocalPosition(ReadVec3(src, "pos", ReadVec3(*body, "pos", {})));
+        node->SetLocalEuler(ReadVec3(src, "rot", ReadVec3(*body, "rot", {})));
+        node->SetLocalScale(ReadVec3(src, "scale", ReadVec3(*body, "scale", {1, 1, 1})));
+        if (const auto* size = pick("size"); size && size->is_array() && size->size() == 2 &&
+                                             (*size)[0].is_number() && (*size)[1].is_number())
+            node->SetSize({(*size)[0].get<float>(), (*size)[1].get<float>()});
+        if (const auto* active = pick("active"); active && active->is_boolean() && !active->get<bool>())
+            node->SetActive(false);
+        AddComponents(*body, *node);
+        if (body != &j)
+            AddComponents(j, *node);
+        for (const auto* owner : {body, &j}) {
+            if (owner->contains("children") && (*owner)["children"].is_array())
+                for (const auto& child : (*owner)["children"])
+                    Build(child, *node);
+            if (body == &j)
+                break;
+        }
+        return node;
+    }
+
+    void AddComponents(const nlohmann::json& j, Node& node) {
+        if (!j.contains("components") || !j["components"].is_array())
+            return;
+        for (const auto& c : j["components"]) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Log::Error("component without a type on node " + node.GetName());
+                continue;
+            }
+            const std::string type = c["type"].get<std::string>();
+            Component* comp = ComponentRegistry::Get().Create(type, node);
+            if (!comp) {
+                Log::Error("unknown component type: " + type);
+                continue;
+            }
+            pending.emplace_back(comp, &c);
+        }
+    }
+
+    void Configure() {
+        for (auto& [handle, fields] : pending)
+            if (Component* c = handle.Get())
+                c->Configure(ComponentFields(*fields, *c->GetNode(), resources));
+    }
+};
+} // namespace
+
+Node* SceneLoader::Instantiate(const nlohmann::json& j, Node& parent, ResourceLoader* resources) {
+    Scene* scene = parent.GetScene();
+    if (scene)
+        scene->BeginLoading();
+    Builder b{resources, {}, {}};
+    Node* node = b.Build(j, parent);
+    b.Configure();
+    if (scene)
+        scene->EndLoading();
+    return node;
+}
+
+Node* SceneLoader::Instantiate(const std::string& templatePath, Node& parent, ResourceLoader& resources) {
+    auto t = resources.LoadTemplate(templatePath);
+    if (!t)
+        return nullptr;
+    return Instantiate(*t, parent, &resources);
+}
+
+bool SceneLoader::LoadScene(const std::string& path, Scene& scene, ResourceLoader& resources) {
+    auto file = resources.LoadTemplate(path);
+    if (!file) {
+        Log::Error("scene not found: " + path);
+        return false;
+    }
+    if (!file->contains("nodes") || !(*file)["nodes"].is_array()) {
+        Log::Error("scene has no nodes: " + path);
+        return false;
+    }
+    scene.BeginLoading();
+    Builder b{&resources, {}, {}};
+    for (const auto& n : (*file)["nodes"])
+        b.Build(n, *scene.GetRoot());
+    b.Configure();
+    scene.EndLoading();
+    return true;
+}
+
+} // namespace engine

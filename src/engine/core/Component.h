@@ -1,0 +1,42 @@
+#pragma once
+// A behaviour attached to a node. Lifecycle: Awake when created (or when its node first becomes active),
+// Start before its first Update, Update once per frame while active, OnDestroy when its node is destroyed.
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class ComponentFields;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    Node* GetNode() const { return mNode; }
+    Scene* GetScene() const;
+    // Enabled and on a node that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsEnabled() const { return mEnabled; }
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
+    bool IsAwake() const { return mAwake; }
+    bool IsStarted() const { return mStarted; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+    // Fields from a scene or template file; node references are already resolvable.
+    virtual void Configure(const ComponentFields&) {}
+
+private:
+    friend class Node;
+    friend class Scene;
+    Node* mNode = nullptr;
+    bool mEnabled = true;
+    bool mAwake = false;
+    bool mStarted = false;
+    bool mDestroyed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Input interfaces that components implement: pointer events (enter, exit, down, up, click), hit-testable
+// graphics and keyboard text for the focused field.
+#include <string_view>
+
+namespace engine {
+
+class PointerTarget {
+public:
+    virtual ~PointerTarget() = default;
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerExit() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
+    // Whether a click would act (a disabled button still takes the tap, but does nothing).
+    virtual bool IsInteractable() const { return true; }
+};
+
+// A graphic that catches pointer hits inside its node's rectangle.
+class RaycastTarget {
+public:
+    virtual ~RaycastTarget() = default;
+    virtual bool IsRaycastTarget() const = 0;
+};
+
+enum class EditKey { Backspace, Enter };
+
+class TextInputTarget {
+public:
+    virtual ~TextInputTarget() = default;
+    virtual void OnTextInput(std::string_view utf8) = 0;
+    virtual void OnEditKey(EditKey key) = 0;
+    virtual void OnFocusChanged(bool /*focused*/) {}
+};
+
+} // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+// The scene: owns the node tree and runs the frame. Each Step: deliver queued input (pointer events, back
+// key, text) -> Start/Update of active components (creation order) -> advance tweens by the frame time ->
+// poll platform services -> destroy nodes marked during the frame. Drawing is separate: the backend asks
+// for the draw list only when the visual version changed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/DrawList.h"
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class TweenManager;
+class AudioDevice;
+
+struct Camera {
+    float orthographicSize = 384; // half-height of the view in world units
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs in (set by the app or a test); may be null.
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+    Node* GetRoot() const { return mRoot.get(); }
+    // "/A/B" from the root; "A/B" also from the root.
+    Node* Find(std::string_view path) const;
+
+    // --- frame
+    void Step();
+    uint64_t GetFrameCount() const { return mFrameCount; }
+    bool IsInFrame() const { return mInFrame; }
+    void FlushDestroyed();
+    // Called once per frame after the tweens (HTTP, purchases). Returns an id for RemovePoller.
+    int AddPoller(std::function<void()> poll);
+    void RemovePoller(int id);
+
+    TweenManager& Tweens() { return *mTweens; }
+    Camera& MainCamera() { return mCamera; }
+
+    // --- application
+    Vec2 GetScreenSize() const { return mScreen; }
+    void SetScreenSize(Vec2 pixels);
+    int GetTargetFrameRate() const { return mTargetFrameRate; }
+    void SetTargetFrameRate(int fps) { mTargetFrameRate = fps; }
+    void RequestQuit() { mQuitRequested = true; }
+    bool IsQuitRequested() const { return mQuitRequested; }
+
+    AudioDevice* GetAudio() const { return mAudio; }
+    void SetAudio(AudioDevice* audio) { mAudio = audio; }
+
+    // --- input (queued by the backend or a script, delivered at the start of the next Step)
+    void QueuePointerDown(Vec2 screen);
+    void QueuePointerUp(Vec2 screen);
+    void QueuePointerMove(Vec2 screen);
+    void QueueBackKey();
+    void QueueText(std::string utf8);
+    void QueueEditKey(EditKey key);
+    // True during the frame in which the back key was delivered.
+    bool GetBackKeyDown() const { return mBackKeyDown; }
+
+    // The pointer target that a tap at this screen point would reach, and the node it sits on.
+    struct Hit {
+        Node* node = nullptr;               // node of the topmost raycast graphic
+        Component* target = nullptr;        // component taking the event (a PointerTarget), may be null
+    };
+    Hit HitTest(Vec2 screen) const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    Vec2 WorldToScreen(Vec3 world) const;
+    Component* GetFocused() const { return mFocused.Get(); }
+    void SetFocused(Component* c);
+
+    // --- drawing
+    uint64_t GetVisualVersion() const { return mVisualVersion; }
+    void MarkDirty() { ++mVisualVersion; }
+    void CollectDrawList(DrawList& out) const;
+
+    // --- engine internals
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void ScheduleDestroy(Node* node);
+    // While loading, new components wait for EndLoading to be woken (fields first, then Awake).
+    void BeginLoading() { ++mLoading; }
+    void EndLoading();
+    bool IsLoading() const { return mLoading > 0; }
+    void Wake(Component* c);
+
+private:
+    struct QueuedInput {
+        enum class Kind { Down, Up, Move, Back, Text, Key } kind;
+        Vec2 pos;
+        std::string text;
+        EditKey key = EditKey::Enter;
+    };
+    void DeliverInput();
+    void DeliverPointer(const QueuedInput& in);
+    void DestroyNow(Node* node);
+
+    std::unique_ptr<Node> mRoot;
+    std::unique_ptr<TweenManager> mTweens;
+    std::vector<Component*> mComponents; // creation order; null slots compacted after Update
+    std::vector<Handle<Component>> mPendingWake;
+    std::vector<Handle<Node>> mPendingDestroy;
+    std::vector<std::pair<int, std::function<void()>>> mPollers;
+    int mNextPollerId = 1;
+    std::vector<QueuedInput> mInput;
+    Camera mCamera;
+    Vec2 mScreen{1366, 768};
+    int mTargetFrameRate = 60;
+    bool mQuitRequested = false;
+    AudioDevice* mAudio = nullptr;
+    uint64_t mFrameCount = 0;
+    uint64_t mVisualVersion = 1;
+    bool mInFrame = false;
+    bool mBackKeyDown = false;
+    int mLoading = 0;
+    Handle<Component> mPressed;
+    Handle<Component> mHovered;
+    Handle<Component> mFocused;
+};
+
+} // namespace engine

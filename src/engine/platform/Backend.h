@@ -1,0 +1,42 @@
+#pragma once
+// What the frame loop needs from a platform: events into the scene, drawing when something changed,
+// pacing to the next tick, audio, a URL opener and screenshots. The SDL2 backend and the headless backend
+// implement it; the game never sees it.
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+class AudioDevice;
+
+struct BackendOptions {
+    int width = 1366;
+    int height = 768;
+    std::string title = "Tablora";
+    std::string assetDir; // fonts are under assetDir/fonts
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the window / audio; false (logged) on failure.
+    virtual bool Init(const BackendOptions& options) = 0;
+    virtual AudioDevice* GetAudio() = 0;
+    // Current drawable size in pixels.
+    virtual Vec2 GetScreenSize() const = 0;
+    // Moves pending input into the scene's queues; false once the user closed the window.
+    virtual bool PumpEvents(Scene& scene) = 0;
+    // Draws and presents if the scene's visual version changed since the last present (or force).
+    virtual void Present(Scene& scene, bool force = false) = 0;
+    // Sleeps until the next frame tick and advances the clock's frame time.
+    virtual void WaitNextTick(int targetFps) = 0;
+    // Writes what is on screen now as a PNG; false if this backend has no screen.
+    virtual bool Screenshot(Scene& scene, const std::string& pngPath) = 0;
+    virtual void OpenURL(const std::string& url) = 0;
+    // Present calls that actually drew (for tests of the redraw-on-change rule).
+    virtual long GetPresentCount() const = 0;
+};
+
+} // namespace engine

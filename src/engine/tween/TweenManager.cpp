@@ -1,0 +1,159 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+Tween& TweenManager::Add(std::unique_ptr<Tween> t) {
+    mTweens.push_back(std::move(t));
+    return *mTweens.back();
+}
+
+Tween& TweenManager::MoveLocal(Node* node, Vec2 to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = Tween::Kind::Move;
+    t->mNode = node;
+    t->mDuration = duration;
+    if (node) {
+        t->mFrom = node->GetLocalPosition();
+        t->mTo = {to.x, to.y, t->mFrom.z};
+    }
+    return Add(std::move(t));
+}
+
+Tween& TweenManager::MoveLocalX(Node* node, float x, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = Tween::Kind::MoveX;
+    t->mNode = node;
+    t->mDuration = duration;
+    if (node) {
+        t->mFrom = node->GetLocalPosition();
+        t->mTo = {x, 0, 0};
+    }
+    return Add(std::move(t));
+}
+
+Tween& TweenManager::RotateLocal(Node* node, Vec3 euler, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = Tween::Kind::Rotate;
+    t->mNode = node;
+    t->mDuration = duration;
+    t->mTo = euler;
+    if (node)
+        t->mFrom = node->GetLocalEuler();
+    return Add(std::move(t));
+}
+
+Tween& TweenManager::ScaleUniform(Node* node, float scale, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = Tween::Kind::Scale;
+    t->mNode = node;
+    t->mDuration = duration;
+    t->mTo = {scale, scale, scale};
+    if (node)
+        t->mFrom = node->GetLocalScale();
+    return Add(std::move(t));
+}
+
+Tween& TweenManager::FadeAlpha(Graphic* graphic, float alpha, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = Tween::Kind::Alpha;
+    t->mGraphic = graphic;
+    t->mDuration = duration;
+    t->mTo = {alpha, 0, 0};
+    if (graphic)
+        t->mFrom = {graphic->GetColor().a, 0, 0};
+    return Add(std::move(t));
+}
+
+void TweenManager::Apply(Tween& t, float k) const {
+    const bool end = k >= 1.0f;
+    auto lerp = [k](float a, float b) { return a + (b - a) * k; };
+    switch (t.mKind) {
+    case Tween::Kind::Move: {
+        Node* n = t.mNode.Get();
+        const Vec3 z = n->GetLocalPosition();
+        n->SetLocalPosition(end ? Vec3{t.mTo.x, t.mTo.y, z.z} : Vec3{lerp(t.mFrom.x, t.mTo.x), lerp(t.mFrom.y, t.mTo.y), z.z});
+        break;
+    }
+    case Tween::Kind::MoveX: {
+        Node* n = t.mNode.Get();
+        Vec3 p = n->GetLocalPosition();
+        p.x = end ? t.mTo.x : lerp(t.mFrom.x, t.mTo.x);
+        n->SetLocalPosition(p);
+        break;
+    }
+    case Tween::Kind::Rotate: {
+        Node* n = t.mNode.Get();
+        if (end) {
+            n->SetLocalEuler(t.mTo);
+        } else {
+            const Vec3 d{WrapAngle(t.mTo.x - t.mFrom.x), WrapAngle(t.mTo.y - t.mFrom.y), WrapAngle(t.mTo.z - t.mFrom.z)};
+            n->SetLocalEuler(t.mFrom + d * k);
+        }
+        break;
+    }
+    case Tween::Kind::Scale: {
+        Node* n = t.mNode.Get();
+        n->SetLocalScale(end ? t.mTo : Vec3{lerp(t.mFrom.x, t.mTo.x), lerp(t.mFrom.y, t.mTo.y), lerp(t.mFrom.z, t.mTo.z)});
+        break;
+    }
+    case Tween::Kind::Alpha: {
+        Graphic* g = t.mGraphic.Get();
+        Color c = g->GetColor();
+        c.a = end ? t.mTo.x : lerp(t.mFrom.x, t.mTo.x);
+        g->SetColor(c);
+        break;
+    }
+    }
+}
+
+bool TweenManager::Advance(float dt) {
+    bool changed = false;
+    const size_t count = mTweens.size(); // tweens started by a completion begin next frame
+    for (size_t i = 0; i < count; ++i) {
+        Tween& t = *mTweens[i];
+        if (!t.IsActive())
+            continue;
+        const bool targetGone = t.mKind == Tween::Kind::Alpha ? !t.mGraphic : !t.mNode;
+        if (targetGone) {
+            t.mKilled = true;
+            continue;
+        }
+        t.mElapsed += dt;
+        const float linear = t.mDuration > 0 ? std::min(1.0f, t.mElapsed / t.mDuration) : 1.0f;
+        Apply(t, t.mElapsed >= t.mDuration ? 1.0f : Evaluate(t.mEase, linear));
+        changed = true;
+        if (t.mElapsed >= t.mDuration) {
+            t.mDone = true;
+            if (auto done = std::move(t.mOnComplete)) {
+                try {
+                    done();
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("tween completion: ") + e.what());
+                } catch (...) {
+                    Log::Error("tween completion: unknown exception");
+                }
+            }
+        }
+    }
+    std::erase_if(mTweens, [](const auto& t) { return !t->IsActive(); });
+    return changed;
+}
+
+size_t TweenManager::GetActiveCount() const {
+    return static_cast<size_t>(std::count_if(mTweens.begin(), mTweens.end(), [](auto& t) { return t->IsActive(); }));
+}
+
+void TweenManager::KillAll(Node* node) {
+    for (auto& t : mTweens)
+        if (t->mNode.Get() == node)
+            t->mKilled = true;
+}
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick() {
+    if (IsInteractable())
+        mOnClick.Invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Base of everything that draws with a colour (Image, SpriteRenderer, Text). Colour alpha is what fades.
+#include "engine/core/Component.h"
+#include "engine/core/DrawList.h"
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Graphic : public Component, public Drawable, public RaycastTarget {
+public:
+    const Color& GetColor() const { return mColor; }
+    void SetColor(const Color& c);
+    float GetAlpha() const { return mColor.a; }
+    void SetAlpha(float a);
+    bool IsRaycastTarget() const override { return mRaycastTarget; }
+    void SetRaycastTarget(bool on) { mRaycastTarget = on; }
+    void Configure(const ComponentFields& f) override;
+
+protected:
+    // The colour with the tint of a button or toggle on the same node (disabled, pressed).
+    Color EffectiveColor() const;
+    void MarkDirty() const;
+
+    Color mColor;
+    bool mRaycastTarget = true;
+};
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/ui/Image.h"
+
+#include "engine/assets/ComponentFields.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+void Image::SetSprite(SpritePtr sprite) {
+    if (mSprite == sprite)
+        return;
+    mSprite = std::move(sprite);
+    MarkDirty();
+}
+
+void Image::SetNativeSize() {
+    if (mSprite && GetNode())
+        GetNode()->SetSize({mSprite->width, mSprite->height});
+}
+
+void Image::CollectDraw(const Mat4& world, DrawList& out) const {
+    const Color c = EffectiveColor();
+    if (c.a <= 0.0f)
+        return;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Quad;
+    item.sprite = mSprite.get();
+    item.color = c;
+    item.world = world;
+    item.size = GetNode()->GetSize();
+    out.push_back(std::move(item));
+}
+
+void Image::Configure(const ComponentFields& f) {
+    Graphic::Configure(f);
+    if (f.Has("sprite"))
+        mSprite = f.SpriteRef("sprite");
+    if (f.Bool("nativeSize"))
+        SetNativeSize();
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/ui/Text.h"
+
+#include "engine/assets/ComponentFields.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+void Text::SetText(std::string text) {
+    if (mText == text)
+        return;
+    mText = std::move(text);
+    MarkDirty();
+}
+void Text::SetFontSize(int size) {
+    if (mFontSize == size)
+        return;
+    mFontSize = size;
+    MarkDirty();
+}
+void Text::SetAlignment(TextAlign align) {
+    mAlign = align;
+    MarkDirty();
+}
+void Text::SetBold(bool bold) {
+    mBold = bold;
+    MarkDirty();
+}
+
+void Text::CollectDraw(const Mat4& world, DrawList& out) const {
+    const Color c = EffectiveColor();
+    if (mText.empty() || c.a <= 0.0f)
+        return;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.color = c;
+    item.world = world;
+    item.size = GetNode()->GetSize();
+    item.text = mText;
+    item.fontSize = mFontSize;
+    item.align = mAlign;
+    item.bold = mBold;
+    out.push_back(std::move(item));
+}
+
+void Text::Configure(const ComponentFields& f) {
+    Graphic::Configure(f);
+    mText = f.String("text", mText);
+    mFontSize = f.Int("fontSize", mFontSize);
+    mAlign = f.Align("align", mAlign);
+    mBold = f.Bool("bold", mBold);
+}
+
+} // namespace engine

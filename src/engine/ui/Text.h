@@ -1,0 +1,30 @@
+#pragma once
+// A text label (UTF-8) laid out in the node's rectangle with a size, alignment and colour.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    Text() { mRaycastTarget = false; }
+    const std::string& GetText() const { return mText; }
+    void SetText(std::string text);
+    int GetFontSize() const { return mFontSize; }
+    void SetFontSize(int size);
+    TextAlign GetAlignment() const { return mAlign; }
+    void SetAlignment(TextAlign align);
+    bool IsBold() const { return mBold; }
+    void SetBold(bool bold);
+    void CollectDraw(const Mat4& world, DrawList& out) const override;
+    void Configure(const ComponentFields& f) override;
+
+private:
+    std::string mText;
+    int mFontSize = 24;
+    TextAlign mAlign = TextAlign::MiddleCenter;
+    bool mBold = false;
+};
+
+} // namespace engine

@@ -1,0 +1,320 @@
+#include "Art.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace art {
+
+Rgb hex(uint32_t rgb) {
+    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+}
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
+Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
+void set(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+Canvas::Canvas(double logicalW, double logicalH) : mW(logicalW), mH(logicalH) {
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(mW * kScale)),
+                                          static_cast<int>(std::lround(mH * kScale)));
+    mCr = cairo_create(mSurface);
+    cairo_scale(mCr, kScale, kScale);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(mCr, options);
+    cairo_font_options_destroy(options);
+}
+
+Canvas::~Canvas() {
+    cairo_destroy(mCr);
+    cairo_surface_destroy(mSurface);
+}
+
+void Canvas::save(const std::string& outDir, const std::string& resourcePath) const {
+    std::filesystem::path file = std::filesystem::path(outDir) / (resourcePath + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    cairo_surface_flush(mSurface);
+    if (cairo_surface_write_to_png(mSurface, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        std::exit(1);
+    }
+}
+
+namespace {
+cairo_font_face_t* gFaces[5] = {};
+FT_Library gFreeType = nullptr;
+} // namespace
+
+void initFonts(const std::string& fontDir) {
+    static const char* const files[5] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansCondensed.ttf",
+                                         "DejaVuSansCondensed-Bold.ttf", "DejaVuSerif-Bold.ttf"};
+    if (!gFreeType && FT_Init_FreeType(&gFreeType) != 0) {
+        std::fprintf(stderr, "cannot start FreeType\n");
+        std::exit(1);
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (gFaces[i])
+            continue;
+        std::string path = fontDir + "/" + files[i];
+        FT_Face face = nullptr;
+        if (FT_New_Face(gFreeType, path.c_str(), 0, &face) != 0) {
+            std::fprintf(stderr, "font not found: %s\n", path.c_str());
+            std::exit(1);
+        }
+        gFaces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
+    }
+}
+
+void useFont(cairo_t* cr, Font font, double size) {
+    cairo_set_font_face(cr, gFaces[static_cast<int>(font)]);
+    cairo_set_font_size(cr, size);
+}
+
+namespace {
+void placeText(cairo_t* cr, const std::string& s, Font font, double size, double x, double cy, Align align) {
+    useFont(cr, font, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    double x0 = x - e.x_bearing;
+    if (align == Align::Center)
+        x0 = x - (e.x_bearing + e.width / 2);
+    else if (align == Align::Right)
+        x0 = x - (e.x_bearing + e.width);
+    cairo_move_to(cr, x0, cy - (e.y_bearing + e.height / 2));
+}
+} // namespace
+
+void text(cairo_t* cr, const std::string& s, Font font, double size, double x, double cy, Align align) {
+    placeText(cr, s, font, size, x, cy, align);
+    cairo_show_text(cr, s.c_str());
+    cairo_new_path(cr);
+}
+
+void textPath(cairo_t* cr, const std::string& s, Font font, double size, double x, double cy, Align align) {
+    placeText(cr, s, font, size, x, cy, align);
+    cairo_text_path(cr, s.c_str());
+}
+
+double textWidth(cairo_t* cr, const std::string& s, Font font, double size) {
+    useFont(cr, font, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    return e.width;
+}
+
+double fitSize(cairo_t* cr, const std::string& s, Font font, double maxSize, double maxWidth) {
+    double w = textWidth(cr, s, font, maxSize);
+    return w <= maxWidth ? maxSize : maxSize * maxWidth / w;
+}
+
+void arcText(cairo_t* cr, const std::string& s, Font font, double size, double cx, double cy, double r,
+             double mid, double letterSpacing) {
+    useFont(cr, font, size);
+    std::vector<double> adv;
+    double total = 0;
+    for (char c : s) {
+        char one[2] = {c, 0};
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, one, &e);
+        adv.push_back(e.x_advance + letterSpacing);
+        total += e.x_advance + letterSpacing;
+    }
+    total -= letterSpacing;
+    double a = mid + total / (2 * r);
+    for (size_t i = 0; i < s.size(); ++i) {
+        double centre = a - adv[i] / (2 * r);
+        char one[2] = {s[i], 0};
+        cairo_save(cr);
+        cairo_translate(cr, cx + r * std::cos(centre), cy + r * std::sin(centre));
+        cairo_rotate(cr, centre - M_PI / 2);
+        cairo_move_to(cr, -(adv[i] - letterSpacing) / 2, 0);
+        cairo_text_path(cr, one);
+        cairo_restore(cr);
+        a -= adv[i] / r;
+    }
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rot) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double a = rot - M_PI / 2 + i * M_PI / points;
+        double r = (i % 2) ? rInner : rOuter;
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+void suitPath(cairo_t* cr, Suit suit, double cx, double cy, double size, bool flipped) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, size, size);
+    if (flipped)
+        cairo_rotate(cr, M_PI);
+    auto stem = [cr]() {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, -0.045, 0.12);
+        cairo_line_to(cr, 0.045, 0.12);
+        cairo_curve_to(cr, 0.05, 0.33, 0.12, 0.45, 0.24, 0.5);
+        cairo_line_to(cr, -0.24, 0.5);
+        cairo_curve_to(cr, -0.12, 0.45, -0.05, 0.33, -0.045, 0.12);
+        cairo_close_path(cr);
+    };
+    switch (suit) {
+    case Suit::Heart:
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 0, -0.27);
+        cairo_curve_to(cr, -0.04, -0.5, -0.5, -0.56, -0.5, -0.16);
+        cairo_curve_to(cr, -0.5, 0.1, -0.16, 0.27, 0, 0.5);
+        cairo_curve_to(cr, 0.16, 0.27, 0.5, 0.1, 0.5, -0.16);
+        cairo_curve_to(cr, 0.5, -0.56, 0.04, -0.5, 0, -0.27);
+        cairo_close_path(cr);
+        break;
+    case Suit::Diamond:
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 0, -0.5);
+        cairo_curve_to(cr, 0.13, -0.29, 0.25, -0.14, 0.39, 0);
+        cairo_curve_to(cr, 0.25, 0.14, 0.13, 0.29, 0, 0.5);
+        cairo_curve_to(cr, -0.13, 0.29, -0.25, 0.14, -0.39, 0);
+        cairo_curve_to(cr, -0.25, -0.14, -0.13, -0.29, 0, -0.5);
+        cairo_close_path(cr);
+        break;
+    case Suit::Spade:
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 0, -0.5);
+        cairo_curve_to(cr, 0.16, -0.27, 0.5, -0.12, 0.5, 0.12);
+        cairo_curve_to(cr, 0.5, 0.36, 0.2, 0.42, 0.03, 0.24);
+        cairo_line_to(cr, -0.03, 0.24);
+        cairo_curve_to(cr, -0.2, 0.42, -0.5, 0.36, -0.5, 0.12);
+        cairo_curve_to(cr, -0.5, -0.12, -0.16, -0.27, 0, -0.5);
+        cairo_close_path(cr);
+        stem();
+        break;
+    case Suit::Club:
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, -0.25, 0.225, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, -0.255, 0.08, 0.225, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0.255, 0.08, 0.225, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0.0, 0.14, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        stem();
+        break;
+    }
+    cairo_restore(cr);
+}
+
+void suitFill(cairo_t* cr, Suit suit, double cx, double cy, double size, Rgb colour, bool flipped) {
+    suitPath(cr, suit, cx, cy, size, flipped);
+    set(cr, colour);
+    cairo_fill(cr);
+}
+
+void softShadow(cairo_t* cr, double spread, double alpha) {
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_save(cr);
+    const int steps = 6;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int k = steps; k >= 1; --k) {
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        cairo_set_line_width(cr, 2 * spread * k / steps);
+        cairo_set_source_rgba(cr, 0, 0, 0, alpha / steps);
+        cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_path_destroy(path);
+}
+
+void buttonFace(cairo_t* cr, double x, double y, double w, double h, Rgb base, double radius) {
+    // shadow
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2.0);
+    roundedRect(cr, x, y, w, h, radius);
+    softShadow(cr, 2.0, 0.35);
+    cairo_restore(cr);
+    // rim
+    roundedRect(cr, x, y, w, h, radius);
+    set(cr, darker(base, 0.55));
+    cairo_fill(cr);
+    // body gradient
+    double inset = 1.6;
+    roundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, radius - inset);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    Rgb top = lighter(base, 0.28), bottom = darker(base, 0.22);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // sheen on the upper half
+    roundedRect(cr, x + inset + 2, y + inset + 1.2, w - 2 * inset - 4, (h - 2 * inset) * 0.46,
+                std::max(1.0, radius - inset - 1));
+    cairo_pattern_t* s = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
+    cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0.38);
+    cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, 0.04);
+    cairo_set_source(cr, s);
+    cairo_fill(cr);
+    cairo_pattern_destroy(s);
+    // inner light line
+    roundedRect(cr, x + inset + 0.5, y + inset + 0.5, w - 2 * inset - 1, h - 2 * inset - 1, radius - inset);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
+void labelledButton(cairo_t* cr, double w, double h, Rgb base, const std::string& label, double maxFont) {
+    const double m = 4; // room for the shadow
+    buttonFace(cr, m, m - 1, w - 2 * m, h - 2 * m, base, (h - 2 * m) / 2);
+    if (label.empty())
+        return;
+    double size = fitSize(cr, label, Font::CondensedBold, maxFont, w - 2 * m - h * 0.5);
+    double cy = h / 2 - 0.5;
+    textPath(cr, label, Font::CondensedBold, size, w / 2, cy + 1.4);
+    set(cr, darker(base, 0.7), 0.55);
+    cairo_fill(cr);
+    textPath(cr, label, Font::CondensedBold, size, w / 2, cy);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+}
+
+uint64_t Rng::next() {
+    mState ^= mState >> 12;
+    mState ^= mState << 25;
+    mState ^= mState >> 27;
+    return mState * 0x2545F4914F6CDD1Dull;
+}
+
+double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+
+} // namespace art
