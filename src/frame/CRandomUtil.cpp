@@ -4,23 +4,7 @@
 
 #include <cmath>
 
-std::optional<std::mt19937> CRandomUtil::m_RND;
-#ifdef TABLORA_TESTING
-CRandomUtil::DrawObserver CRandomUtil::mObserver;
-#define TABLORA_OBSERVE(type, lo, hi, value)                                                                 \
-    do {                                                                                                     \
-        if (mObserver)                                                                                       \
-            mObserver(DrawRecord{type, lo, hi, static_cast<double>(value)});                                 \
-    } while (false)
-#else
-#define TABLORA_OBSERVE(type, lo, hi, value)                                                                 \
-    do {                                                                                                     \
-    } while (false)
-#endif
-
 namespace {
-constexpr int32_t FULL_MAX = 2147483646;
-
 // A double near 1 can round up to 1.0f; keep the float inside its half-open range.
 float ToFloatBelowOne(double value) {
     const float f = static_cast<float>(value);
@@ -40,31 +24,16 @@ void CRandomUtil::InitRandom() {
     }
 }
 
-int32_t CRandomUtil::DrawFull() {
-    const int32_t value = std::uniform_int_distribution<int32_t>(0, FULL_MAX)(*m_RND);
-    TABLORA_OBSERVE(DRAW_TYPE::FULL, 0, FULL_MAX + 1, value);
-    return value;
-}
-
-int32_t CRandomUtil::DrawRange(int32_t iMin, int32_t iMax) {
-    const int32_t value = std::uniform_int_distribution<int32_t>(iMin, iMax - 1)(*m_RND);
-    TABLORA_OBSERVE(iMin == 0 ? DRAW_TYPE::BOUNDED : DRAW_TYPE::RANGE, iMin, iMax, value);
-    return value;
-}
-
 double CRandomUtil::DrawDouble() {
     // 32 random bits scaled by 2^-32: exact, and never 1.
     const double value = static_cast<double>((*m_RND)()) * 0x1p-32;
-    TABLORA_OBSERVE(DRAW_TYPE::DOUBLE, 0, 0, value);
+#ifdef TABLORA_TESTING
+    if (mObserver)
+        mObserver(DrawRecord{DRAW_TYPE::DOUBLE, 0, 0, value});
+#endif
     return value;
 }
 
-int32_t CRandomUtil::Get() {
-    return DrawFull();
-}
-int32_t CRandomUtil::Get(int32_t iMax) {
-    return DrawRange(0, iMax);
-}
 float CRandomUtil::GetValue() {
     return ToFloatBelowOne(DrawDouble());
 }
@@ -88,7 +57,7 @@ bool CRandomUtil::TrueFalse() {
 }
 
 int32_t CRandomUtil::GetIntKey() {
-    const int32_t value = DrawFull();
+    const int32_t value = Get();
     return value == 0 ? 1 : value;
 }
 
@@ -104,6 +73,13 @@ int16_t CRandomUtil::GetShortKey() {
 }
 
 #ifdef TABLORA_TESTING
+void CRandomUtil::Notify(int32_t iMin, int32_t iMax, int32_t value) {
+    const DRAW_TYPE type = iMax == FULL_MAX + 1 ? DRAW_TYPE::FULL
+                           : iMin == 0          ? DRAW_TYPE::BOUNDED
+                                                : DRAW_TYPE::RANGE;
+    mObserver(DrawRecord{type, iMin, iMax, static_cast<double>(value)});
+}
+
 void CRandomUtil::Testing::Reset() {
     m_RND.reset();
     mObserver = nullptr;
