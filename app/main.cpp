@@ -1,6 +1,133 @@
-#include "engine/core/Log.h"
+// Tablora: options, the backend (SDL2 window or headless), the scene, and the frame loop.
+#include <SDL.h>
 
-int main() {
-    engine::Log::Info("tablora");
-    return 0;
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+#include "Options.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/platform/Application.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/sdl/SdlBackend.h"
+#include "frame/GameComponents.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ExeDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("Tablora", "Tablora");
+    if (!pref)
+        return "";
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string error;
+    if (!ParseOptions(argc, argv, opt, error)) {
+        std::cerr << "tablora: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (!opt.logFile.empty() && !engine::Log::SetFile(opt.logFile))
+        std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
+    if (opt.assetDir.empty())
+        opt.assetDir = ExeDir() + "/assets";
+    if (opt.dataDir.empty())
+        opt.dataDir = DefaultDataDir();
+    if (opt.dataDir.empty()) {
+        engine::Log::Error("no data folder; use --data-dir DIR");
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(opt.dataDir, ec);
+
+    engine::ManualClock manualClock;
+    engine::SystemClock systemClock;
+    std::unique_ptr<engine::Backend> backend;
+    if (opt.headless) {
+        engine::Clock::Set(&manualClock);
+        backend = std::make_unique<engine::HeadlessBackend>(manualClock);
+    } else {
+        engine::Clock::Set(&systemClock);
+        auto sdl = std::make_unique<engine::SdlBackend>();
+        sdl->SetClock(&systemClock);
+        backend = std::move(sdl);
+    }
+    engine::BackendOptions bopt;
+    bopt.width = opt.width;
+    bopt.height = opt.height;
+    bopt.assetDir = opt.assetDir;
+    if (!backend->Init(bopt))
+        return 1;
+
+    engine::ScriptRunner script;
+    if (!opt.script.empty() && !script.LoadFile(opt.script, error)) {
+        std::cerr << "tablora: " << error << "\n";
+        return 2;
+    }
+
+    int status = 0;
+    {
+        engine::Scene scene;
+        engine::Scene::SetCurrent(&scene);
+        scene.SetAudio(backend->GetAudio());
+        scene.SetScreenSize(backend->GetScreenSize());
+        engine::ResourceLoader resources(opt.assetDir);
+        engine::ResourceLoader::SetCurrent(&resources);
+        engine::Application::SetUrlOpener([&](const std::string& url) { backend->OpenURL(url); });
+
+        GameStartup startup{opt.dataDir, &script};
+        StartGame(startup);
+        const bool sceneFile = opt.scene.size() > 5 && opt.scene.substr(opt.scene.size() - 5) == ".json";
+        if (!(sceneFile ? engine::SceneLoader::LoadSceneFile(opt.scene, scene, resources)
+                        : engine::SceneLoader::LoadScene(opt.scene, scene, resources)))
+            return 1;
+
+        for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+            if (!backend->PumpEvents(scene) || scene.IsQuitRequested())
+                break;
+            if (!opt.script.empty()) {
+                const auto s = script.Tick(scene, backend.get());
+                if (s == engine::ScriptRunner::Status::Failed) {
+                    std::cerr << script.GetFailure() << "\n";
+                    status = 1;
+                    break;
+                }
+                if (s == engine::ScriptRunner::Status::Passed)
+                    break;
+            }
+            scene.Step();
+            backend->Present(scene);
+            backend->WaitNextTick(scene.GetTargetFrameRate());
+        }
+        if (status == 0 && !opt.script.empty() && script.GetStatus() == engine::ScriptRunner::Status::Running) {
+            std::cerr << "script not finished when the game stopped\n";
+            status = 1;
+        }
+        StopGame();
+        engine::ResourceLoader::SetCurrent(nullptr);
+        engine::Scene::SetCurrent(nullptr);
+    }
+    engine::Clock::Set(nullptr);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/script/ClickCounter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,9 @@ ComponentRegistry::ComponentRegistry() {
     Register<Slider>("Slider");
     Register<CanvasScaler>("CanvasScaler");
     Register<AudioSource>("AudioSource");
+#ifdef TABLORA_TESTING
+    Register<ClickCounter>("ClickCounter");
+#endif
 }
 
 Component* ComponentRegistry::Create(const std::string& type, Node& node) const {

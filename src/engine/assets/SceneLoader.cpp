@@ -1,5 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -126,13 +127,27 @@ bool SceneLoader::LoadScene(const std::string& path, Scene& scene, ResourceLoade
         Log::Error("scene not found: " + path);
         return false;
     }
-    if (!file->contains("nodes") || !(*file)["nodes"].is_array()) {
-        Log::Error("scene has no nodes: " + path);
+    return LoadScene(*file, scene, resources);
+}
+
+bool SceneLoader::LoadSceneFile(const std::string& file, Scene& scene, ResourceLoader& resources) {
+    std::ifstream in(file, std::ios::binary);
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!in || json.is_discarded()) {
+        Log::Error("scene file missing or damaged: " + file);
+        return false;
+    }
+    return LoadScene(json, scene, resources);
+}
+
+bool SceneLoader::LoadScene(const nlohmann::json& file, Scene& scene, ResourceLoader& resources) {
+    if (!file.is_object() || !file.contains("nodes") || !file["nodes"].is_array()) {
+        Log::Error("scene has no nodes");
         return false;
     }
     scene.BeginLoading();
     Builder b{&resources, {}, {}};
-    for (const auto& n : (*file)["nodes"])
+    for (const auto& n : file["nodes"])
         b.Build(n, *scene.GetRoot());
     b.Configure();
     scene.EndLoading();

@@ -18,6 +18,9 @@ class SceneLoader {
 public:
     // Adds the scene file's nodes under the scene root. False (logged) if the file is missing or damaged.
     static bool LoadScene(const std::string& path, Scene& scene, ResourceLoader& resources);
+    // The same from a file on disk (a test scene).
+    static bool LoadSceneFile(const std::string& file, Scene& scene, ResourceLoader& resources);
+    static bool LoadScene(const nlohmann::json& sceneFile, Scene& scene, ResourceLoader& resources);
     // Instantiates a template under parent; null if the template is missing.
     static Node* Instantiate(const std::string& templatePath, Node& parent, ResourceLoader& resources);
     static Node* Instantiate(const nlohmann::json& node, Node& parent, ResourceLoader* resources);

@@ -1,0 +1,77 @@
+#include "Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+const char* UsageText() {
+    return "usage: tablora [options]\n"
+           "  --window WIDTHxHEIGHT  window size (default 1366x768)\n"
+           "  --headless             no window and no sound, on a manual clock (tests, automation)\n"
+           "  --frames N             exit after N frames\n"
+           "  --script FILE          run scripted input; exit 0 when every line held\n"
+           "  --data-dir DIR         where the settings file lives (default: the user's data folder)\n"
+           "  --assets DIR           packaged assets (default: assets/ next to the binary)\n"
+           "  --scene PATH           scene to run: a resource path or a .json file (default scenes/table)\n"
+           "  --log FILE             also write the log to FILE\n"
+           "  --help                 this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--window") {
+            if (!value(v))
+                return false;
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
+                error = "--window wants WIDTHxHEIGHT, for example 800x600";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--frames") {
+            if (!value(v))
+                return false;
+            char* end = nullptr;
+            o.frames = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || o.frames < 0) {
+                error = "--frames wants a whole number";
+                return false;
+            }
+        } else if (a == "--script") {
+            if (!value(o.script))
+                return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir))
+                return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetDir))
+                return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene))
+                return false;
+        } else if (a == "--log") {
+            if (!value(o.logFile))
+                return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}

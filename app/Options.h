@@ -1,0 +1,20 @@
+#pragma once
+// Command-line options of the game.
+#include <string>
+
+struct Options {
+    int width = 1366;
+    int height = 768;
+    bool headless = false;
+    long frames = -1; // -1: run until quit
+    std::string script;
+    std::string dataDir;
+    std::string logFile;
+    std::string assetDir;
+    std::string scene = "scenes/table"; // resource path, or a .json file on disk
+    bool help = false;
+};
+
+// Parses argv; false with a message in error for a bad option.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();

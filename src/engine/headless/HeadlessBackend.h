@@ -1,0 +1,36 @@
+#pragma once
+// The backend for tests and --headless runs: no window, no sound card. Each tick advances the manual
+// clock by one frame, so a run is deterministic and as fast as the machine allows.
+#include "engine/core/Clock.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/core/DrawList.h"
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(ManualClock& clock) : mClock(clock) {}
+    bool Init(const BackendOptions& options) override;
+    AudioDevice* GetAudio() override { return &mAudio; }
+    HeadlessAudio& Audio() { return mAudio; }
+    Vec2 GetScreenSize() const override { return mScreen; }
+    bool PumpEvents(Scene& scene) override;
+    void Present(Scene& scene, bool force = false) override;
+    void WaitNextTick(int targetFps) override;
+    bool Screenshot(Scene&, const std::string&) override { return false; }
+    void OpenURL(const std::string& url) override { mOpened.push_back(url); }
+    long GetPresentCount() const override { return mPresents; }
+    const std::vector<std::string>& GetOpenedUrls() const { return mOpened; }
+
+private:
+    ManualClock& mClock;
+    HeadlessAudio mAudio;
+    Vec2 mScreen{1366, 768};
+    uint64_t mLastVersion = 0;
+    long mPresents = 0;
+    DrawList mDrawList;
+    std::vector<std::string> mOpened;
+};
+
+} // namespace engine

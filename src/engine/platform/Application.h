@@ -1,0 +1,22 @@
+#pragma once
+// What the game asks of the application: quit, target frame rate, screen size, opening a URL.
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Application {
+public:
+    static void Quit();
+    static void SetTargetFrameRate(int fps);
+    static int GetTargetFrameRate();
+    static int GetScreenWidth();
+    static int GetScreenHeight();
+    static void OpenURL(const std::string& url);
+    // Set by the app to its backend's opener.
+    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+};
+
+} // namespace engine

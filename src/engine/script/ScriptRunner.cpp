@@ -1,0 +1,251 @@
+#include "engine/script/ScriptRunner.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Backend.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+std::vector<std::string> Words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos)
+        return "";
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// The text after the first n words of s.
+std::string After(const std::string& s, size_t n) {
+    size_t i = 0;
+    for (size_t w = 0; w < n; ++w) {
+        i = s.find_first_not_of(" \t", i);
+        if (i == std::string::npos)
+            return "";
+        i = s.find_first_of(" \t", i);
+        if (i == std::string::npos)
+            return "";
+    }
+    if (i < s.size())
+        ++i; // exactly one separator, so leading spaces of TEXT are kept
+    return i < s.size() ? s.substr(i) : "";
+}
+
+bool ParseBool(const std::string& s, bool& out) {
+    if (s == "true")
+        out = true;
+    else if (s == "false")
+        out = false;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+Node* ScriptRunner::Resolve(Scene& scene, const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    if (path.front() == '/')
+        return scene.Find(path);
+    Node* canvas = scene.Find("UICanvas");
+    return canvas ? canvas->Find(path) : nullptr;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    LoadText(ss.str());
+    return true;
+}
+
+void ScriptRunner::LoadText(const std::string& text) {
+    mRawLines.clear();
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        mRawLines.push_back(line);
+    mParsed = false;
+    mNext = 0;
+    mStatus = Status::Running;
+}
+
+void ScriptRunner::AddCommand(const std::string& name, Handler handler) { mCommands[name] = std::move(handler); }
+
+bool ScriptRunner::Fail(const Line& line, const std::string& why) {
+    mStatus = Status::Failed;
+    mFailure = "script line " + std::to_string(line.number) + ": " + why;
+    return true;
+}
+
+ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
+    if (!mParsed) {
+        // Commands registered after LoadText still apply: split lines on first use.
+        mLines.clear();
+        for (size_t i = 0; i < mRawLines.size(); ++i) {
+            const std::string t = Trim(mRawLines[i]);
+            if (t.empty() || t[0] == '#')
+                continue;
+            Line l;
+            l.number = static_cast<int>(i + 1);
+            const auto w = Words(t);
+            size_t used = 1;
+            if (w.size() >= 2 && mCommands.count(w[0] + " " + w[1]))
+                used = 2;
+            l.command = used == 2 ? w[0] + " " + w[1] : w[0];
+            l.args.assign(w.begin() + static_cast<long>(used), w.end());
+            l.rest = After(t, used);
+            mLines.push_back(std::move(l));
+        }
+        mParsed = true;
+    }
+    if (mStatus != Status::Running)
+        return mStatus;
+    if (mTicksLeft > 0) {
+        --mTicksLeft;
+        return mStatus;
+    }
+    if (mWaitLeft > 0) {
+        mWaitLeft -= Clock::Get().FrameTime();
+        if (mWaitLeft > 1e-6)
+            return mStatus;
+        mWaitLeft = 0;
+    }
+    while (mNext < mLines.size() && mStatus == Status::Running) {
+        const Line& line = mLines[mNext++];
+        if (Run(line, scene, backend))
+            return mStatus;
+    }
+    if (mStatus == Status::Running && mNext >= mLines.size())
+        mStatus = Status::Passed;
+    return mStatus;
+}
+
+bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
+    const auto& a = line.args;
+    const std::string& c = line.command;
+    if (c == "wait" || c == "tick") {
+        double v = 0;
+        try {
+            v = a.size() == 1 ? std::stod(a[0]) : -1;
+        } catch (...) {
+            v = -1;
+        }
+        if (v < 0)
+            return Fail(line, c + " needs one number");
+        if (c == "wait")
+            mWaitLeft = v;
+        else
+            mTicksLeft = static_cast<long>(v) - 1;
+        return v > 0;
+    }
+    if (c == "click")
+        return a.size() == 1 ? Click(line, scene) : Fail(line, "click needs a path");
+    if (c == "key") {
+        if (a.size() != 1 || a[0] != "back")
+            return Fail(line, "only 'key back' is known");
+        scene.QueueBackKey();
+        return true;
+    }
+    if (c == "screenshot") {
+        if (a.size() != 1)
+            return Fail(line, "screenshot needs a file");
+        if (!backend || !backend->Screenshot(scene, a[0]))
+            return Fail(line, "screenshot failed (needs the windowed game)");
+        return false;
+    }
+    if (c == "expect" && !a.empty()) {
+        const std::string& what = a[0];
+        if (a.size() < 2)
+            return Fail(line, "expect " + what + " needs a path");
+        Node* node = Resolve(scene, a[1]);
+        if (what == "active" || what == "interactable") {
+            bool want = false;
+            if (a.size() != 3 || !ParseBool(a[2], want))
+                return Fail(line, "expect " + what + " PATH true|false");
+            bool got = false;
+            if (what == "active") {
+                got = node && node->IsActiveInHierarchy();
+            } else {
+                auto* sel = node ? node->GetComponent<Selectable>() : nullptr;
+                if (!sel)
+                    return Fail(line, a[1] + " is not a control");
+                got = sel->IsInteractable();
+            }
+            if (got != want)
+                return Fail(line, a[1] + (what == "active" ? " active is " : " interactable is ") +
+                                      (got ? "true" : "false"));
+            return false;
+        }
+        if (what == "text") {
+            if (!node)
+                return Fail(line, "no node " + a[1]);
+            const std::string want = After(line.rest, 2);
+            std::string got;
+            if (auto* input = node->GetComponent<InputField>())
+                got = input->GetText();
+            else if (auto* text = node->GetComponent<Text>())
+                got = text->GetText();
+            else
+                return Fail(line, a[1] + " has no text");
+            if (got != want)
+                return Fail(line, a[1] + " text is \"" + got + "\", expected \"" + want + "\"");
+            return false;
+        }
+    }
+    if (auto it = mCommands.find(c); it != mCommands.end()) {
+        std::string error;
+        if (!it->second(line, error))
+            return Fail(line, error.empty() ? c + " failed" : error);
+        return false;
+    }
+    return Fail(line, "unknown command '" + c + "'");
+}
+
+bool ScriptRunner::Click(const Line& line, Scene& scene) {
+    const std::string& path = line.args[0];
+    Node* node = Resolve(scene, path);
+    if (!node)
+        return Fail(line, "no control " + path);
+    if (!node->IsActiveInHierarchy())
+        return Fail(line, path + " is not active");
+    auto* target = dynamic_cast<PointerTarget*>(node->GetComponent<Selectable>());
+    if (!target) {
+        for (const auto& comp : node->GetComponents())
+            if ((target = dynamic_cast<PointerTarget*>(comp.get())))
+                break;
+    }
+    if (!target)
+        return Fail(line, path + " takes no taps");
+    if (!target->IsInteractable())
+        return Fail(line, path + " is not interactable");
+    const Vec2 screen = scene.WorldToScreen(node->GetWorldPosition());
+    const Scene::Hit hit = scene.HitTest(screen);
+    if (!hit.target || hit.target->GetNode() != node) {
+        const std::string by = hit.target ? hit.target->GetNode()->GetPath() : hit.node ? hit.node->GetPath() : "nothing";
+        return Fail(line, path + " is covered by " + by);
+    }
+    scene.QueuePointerDown(screen);
+    scene.QueuePointerUp(screen);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Scripted input: one command a line, run in order between frames.
+//   wait SECONDS | tick N | click PATH | key back | screenshot FILE.png
+//   expect active PATH true|false | expect text PATH TEXT | expect interactable PATH true|false
+//   # comment
+// PATH is from the UI canvas ("gameButton/hit") or from the scene root with a leading '/'.
+// The game adds its own commands with AddCommand.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Backend;
+class Node;
+
+class ScriptRunner {
+public:
+    enum class Status { Running, Passed, Failed };
+
+    struct Line {
+        int number = 0;
+        std::string command;           // first word, or the two-word form that was registered
+        std::vector<std::string> args; // words after the command
+        std::string rest;              // everything after the command, as written
+    };
+    // A game command: returns false and sets error when the line does not hold.
+    using Handler = std::function<bool(const Line& line, std::string& error)>;
+
+    // The node a script path names; null if none.
+    static Node* Resolve(Scene& scene, const std::string& path);
+
+    bool LoadFile(const std::string& path, std::string& error);
+    void LoadText(const std::string& text);
+    void AddCommand(const std::string& name, Handler handler);
+
+    // Runs commands until one has to let a frame pass. Call once before every frame step.
+    Status Tick(Scene& scene, Backend* backend);
+    Status GetStatus() const { return mStatus; }
+    const std::string& GetFailure() const { return mFailure; }
+
+private:
+    bool Fail(const Line& line, const std::string& why);
+    // Returns true when the frame must run before the next command.
+    bool Run(const Line& line, Scene& scene, Backend* backend);
+    bool Click(const Line& line, Scene& scene);
+
+    std::vector<std::string> mRawLines;
+    std::vector<Line> mLines;
+    std::map<std::string, Handler> mCommands;
+    size_t mNext = 0;
+    Status mStatus = Status::Running;
+    std::string mFailure;
+    double mWaitLeft = 0; // seconds of game time
+    long mTicksLeft = 0;
+    bool mParsed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#include "frame/CGameManager.h"
+
+#include <string>
+
+#include "engine/assets/ComponentFields.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/CanvasScaler.h"
+#include "frame/CRandomUtil.h"
+#include "frame/GameHooks.h"
+
+CGameManager* CGameManager::mInstance = nullptr;
+
+namespace {
+constexpr float REFERENCE_WIDTH = 1366.0f;
+constexpr float REFERENCE_HEIGHT = 768.0f;
+} // namespace
+
+void CGameManager::Configure(const engine::ComponentFields& f) {
+    mCanvasTerm = f.NodeRef("mCanvasTerm");
+    mUICanvas = f.NodeRef("mUICanvas");
+    mIAP = f.NodeRef("mIAP");
+}
+
+void CGameManager::Awake() {
+    engine::Log::Info("screen width = " + std::to_string(engine::Application::GetScreenWidth()) +
+                      ", height = " + std::to_string(engine::Application::GetScreenHeight()));
+    mTransform = GetNode();
+    UpdateScale();
+    CRandomUtil::InitRandom();
+    mInstance = this;
+    GetNode()->SetKeepAcrossScenes(true);
+}
+
+void CGameManager::Start() {
+    if (engine::Node* iap = mIAP.Get())
+        iap->SetActive(true);
+    engine::Application::SetTargetFrameRate(60);
+    // The services and the table are added by the parts of the game that are linked in.
+    GameHooks::Get().OnGameManagerStart(*this);
+    if (GameHooks::Get().GetTermAndCondition() == 1)
+        DestroyTermCanvas();
+    else
+        mNeedTermAndCondition = true;
+}
+
+void CGameManager::Update() {
+    ProcessDelayedAction();
+    if (mNeedTermAndCondition && GameHooks::Get().OpenTermsIfRegistered())
+        mNeedTermAndCondition = false;
+    GameHooks::Get().CheckBackKey(*this);
+}
+
+void CGameManager::OnDestroy() {
+    if (mInstance == this)
+        mInstance = nullptr;
+}
+
+void CGameManager::UpdateScale() {
+    engine::Scene* scene = GetScene();
+    const int width = engine::Application::GetScreenWidth();
+    const int height = engine::Application::GetScreenHeight();
+    if (scene)
+        scene->MainCamera().orthographicSize = static_cast<float>(height / 2);
+
+    float s = static_cast<float>(height) / REFERENCE_HEIGHT;
+    float match = 1;
+    if (s * REFERENCE_WIDTH > static_cast<float>(width)) {
+        s = static_cast<float>(width) / REFERENCE_WIDTH;
+        match = 0;
+    }
+    if (engine::Node* self = mTransform.Get())
+        self->SetLocalScale({s, s, 1});
+    if (engine::Node* canvas = mUICanvas.Get())
+        if (auto* scaler = canvas->GetComponent<engine::CanvasScaler>()) {
+            scaler->SetMatchWidthOrHeight(match);
+            scaler->SetScaleFactor(s);
+        }
+}
+
+void CGameManager::DestroyTermCanvas() {
+    if (engine::Node* canvas = mCanvasTerm.Get()) {
+        canvas->Destroy();
+        mCanvasTerm.Reset();
+    }
+}
+
+void CGameManager::AddDelayedActon(const CDelayedAction& action) {
+    if (!mDelayedActions)
+        mDelayedActions = std::make_unique<std::deque<CDelayedAction>>();
+    mDelayedActions->push_back(action);
+}
+
+void CGameManager::ProcessDelayedAction() {
+    if (!mDelayedActions || mDelayedActions->empty())
+        return;
+    const float frameTime = engine::Clock::Get().FrameTime();
+    bool waiting = false;
+    for (size_t i = 0; i < mDelayedActions->size(); ++i) {
+        CDelayedAction& action = (*mDelayedActions)[i];
+        if (!action.IsEnabled())
+            continue;
+        action.mPassedTime += frameTime;
+        if (action.mPassedTime >= action.mTargetTime) {
+            action.mIsEnabled = false;
+            action.InvokeCallback();
+        } else {
+            waiting = true;
+        }
+    }
+    if (!waiting && !CheckEnabledAction())
+        mDelayedActions->clear();
+}
+
+bool CGameManager::CheckEnabledAction() const {
+    if (!mDelayedActions)
+        return false;
+    for (const auto& a : *mDelayedActions)
+        if (a.IsEnabled())
+            return true;
+    return false;
+}
+
+void CGameManager::OnQuitResult(bool yes) {
+    if (yes)
+        engine::Application::Quit();
+}

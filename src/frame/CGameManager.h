@@ -1,0 +1,46 @@
+#pragma once
+// The component that starts the table: sizes the view for the screen, seeds the random source, loads the
+// stored user data, adds the sound manager and the table controller, opens the terms dialog once, and on
+// every frame tick runs the queue of delayed actions.
+#include <deque>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "frame/CDelayedAction.h"
+
+class CGameManager : public engine::Component {
+public:
+    static CGameManager* GetInstance() { return mInstance; }
+
+    void UpdateScale();
+    void DestroyTermCanvas();
+    void AddDelayedActon(const CDelayedAction& action);
+    void ProcessDelayedAction();
+    bool CheckEnabledAction() const;
+    void OnQuitResult(bool yes);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Configure(const engine::ComponentFields& f) override;
+
+    // For tests and the scene set-up.
+    void SetCanvasTerm(engine::Node* n) { mCanvasTerm = n; }
+    void SetUICanvas(engine::Node* n) { mUICanvas = n; }
+    void SetIAP(engine::Node* n) { mIAP = n; }
+    bool NeedsTermAndCondition() const { return mNeedTermAndCondition; }
+    size_t GetDelayedActionCount() const { return mDelayedActions ? mDelayedActions->size() : 0; }
+
+private:
+    static CGameManager* mInstance;
+
+    engine::Handle<engine::Node> mTransform;
+    engine::Handle<engine::Node> mCanvasTerm;
+    engine::Handle<engine::Node> mUICanvas;
+    engine::Handle<engine::Node> mIAP;
+    bool mNeedTermAndCondition = false;
+    // A deque keeps actions in place while callbacks append to it during a pass.
+    std::unique_ptr<std::deque<CDelayedAction>> mDelayedActions;
+};

@@ -1,0 +1,6 @@
+#include "frame/GameHooks.h"
+
+GameHooks& GameHooks::Get() {
+    static GameHooks hooks;
+    return hooks;
+}
