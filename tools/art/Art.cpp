@@ -19,9 +19,15 @@ Rgb hex(uint32_t rgb) {
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
-Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
-void set(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+Rgb lighter(Rgb c, double t) {
+    return mix(c, {1, 1, 1}, t);
+}
+Rgb darker(Rgb c, double t) {
+    return mix(c, {0, 0, 0}, t);
+}
+void set(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 Canvas::Canvas(double logicalW, double logicalH) : mW(logicalW), mH(logicalH) {
     mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(mW * kScale)),
@@ -121,25 +127,32 @@ double fitSize(cairo_t* cr, const std::string& s, Font font, double maxSize, dou
 void arcText(cairo_t* cr, const std::string& s, Font font, double size, double cx, double cy, double r,
              double mid, double letterSpacing) {
     useFont(cr, font, size);
+    // split into UTF-8 characters
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+            ++n;
+        chars.push_back(s.substr(i, n));
+        i += n;
+    }
     std::vector<double> adv;
     double total = 0;
-    for (char c : s) {
-        char one[2] = {c, 0};
+    for (const std::string& one : chars) {
         cairo_text_extents_t e;
-        cairo_text_extents(cr, one, &e);
+        cairo_text_extents(cr, one.c_str(), &e);
         adv.push_back(e.x_advance + letterSpacing);
         total += e.x_advance + letterSpacing;
     }
     total -= letterSpacing;
     double a = mid + total / (2 * r);
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < chars.size(); ++i) {
         double centre = a - adv[i] / (2 * r);
-        char one[2] = {s[i], 0};
         cairo_save(cr);
         cairo_translate(cr, cx + r * std::cos(centre), cy + r * std::sin(centre));
         cairo_rotate(cr, centre - M_PI / 2);
         cairo_move_to(cr, -(adv[i] - letterSpacing) / 2, 0);
-        cairo_text_path(cr, one);
+        cairo_text_path(cr, chars[i].c_str());
         cairo_restore(cr);
         a -= adv[i] / r;
     }
@@ -315,6 +328,92 @@ uint64_t Rng::next() {
     return mState * 0x2545F4914F6CDD1Dull;
 }
 
-double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::uniform() {
+    return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+} // namespace art
+
+namespace art {
+
+const ChipStyle kChips[12] = {
+    {"chip10", "10", 0x2B63C6, 0xFFFFFF},     {"chip25", "25", 0x23914A, 0xFFFFFF},
+    {"chip100", "100", 0x26262E, 0xFFFFFF},   {"chip500", "500", 0x7540B0, 0xFFFFFF},
+    {"chip1k", "1K", 0xE98A15, 0xFFFFFF},     {"chip5k", "5K", 0xCC2B36, 0xFFFFFF},
+    {"chip10k", "10K", 0x12968F, 0xFFFFFF},   {"chip100k", "100K", 0xD64F92, 0xFFFFFF},
+    {"chip500k", "500K", 0x7A4B26, 0xE8C15A}, {"chip1m", "1M", 0xA9B3BE, 0x34465C},
+    {"chip5m", "5M", 0xD9A521, 0x8A1F2A},     {"chip10m", "10M", 0x17245A, 0xE8C15A},
+};
+
+void chip(cairo_t* cr, const ChipStyle& style, double cx, double cy, double r) {
+    const Rgb base = hex(style.base), stripe = hex(style.stripe);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    // body
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(-r * 0.3, -r * 0.35, r * 0.1, 0, 0, r * 1.05);
+    Rgb hi = lighter(base, 0.22), lo = darker(base, 0.28);
+    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // edge inlays: six wide stripes, each split in two by a thin gap
+    for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3;
+        double half = 0.17;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, r * 0.985, a - half, a + half);
+        cairo_arc_negative(cr, 0, 0, r * 0.76, a + half * 0.92, a - half * 0.92);
+        cairo_close_path(cr);
+    }
+    set(cr, stripe);
+    cairo_fill(cr);
+    set(cr, base);
+    cairo_set_line_width(cr, r * 0.035);
+    for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3;
+        cairo_move_to(cr, r * 0.76 * std::cos(a), r * 0.76 * std::sin(a));
+        cairo_line_to(cr, r * 0.99 * std::cos(a), r * 0.99 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    // rim shading
+    cairo_arc(cr, 0, 0, r - r * 0.02, 0, 2 * M_PI);
+    set(cr, darker(base, 0.55), 0.9);
+    cairo_set_line_width(cr, r * 0.04);
+    cairo_stroke(cr);
+    // dashed inner ring
+    cairo_arc(cr, 0, 0, r * 0.7, 0, 2 * M_PI);
+    set(cr, stripe, 0.9);
+    cairo_set_line_width(cr, r * 0.05);
+    double dash[2] = {r * 0.12, r * 0.1};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // centre disc with the value
+    cairo_arc(cr, 0, 0, r * 0.6, 0, 2 * M_PI);
+    Rgb centre = mix(lighter(base, 0.86), hex(0xFFF8EA), 0.4);
+    set(cr, centre);
+    cairo_fill_preserve(cr);
+    set(cr, darker(base, 0.3));
+    cairo_set_line_width(cr, r * 0.045);
+    cairo_stroke(cr);
+    Rgb ink = darker(base, 0.3);
+    if (style.base == 0xA9B3BE || style.base == 0xD9A521)
+        ink = darker(base, 0.6);
+    double size = fitSize(cr, style.label, Font::CondensedBold, r * 0.62, r * 0.98);
+    textPath(cr, style.label, Font::CondensedBold, size, 0, 0);
+    set(cr, ink);
+    cairo_fill(cr);
+    // gloss
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_pattern_t* s = cairo_pattern_create_linear(-r, -r, r * 0.4, r * 0.4);
+    cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0.22);
+    cairo_pattern_add_color_stop_rgba(s, 0.6, 1, 1, 1, 0.0);
+    cairo_set_source(cr, s);
+    cairo_fill(cr);
+    cairo_pattern_destroy(s);
+    cairo_restore(cr);
+}
 
 } // namespace art

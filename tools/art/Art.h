@@ -74,8 +74,7 @@ void softShadow(cairo_t* cr, double spread, double alpha);
 // Glossy button face: rounded pill with a vertical gradient, rim and top sheen.
 void buttonFace(cairo_t* cr, double x, double y, double w, double h, Rgb base, double radius);
 // Button face plus a centred label with a dark embossed shadow.
-void labelledButton(cairo_t* cr, double w, double h, Rgb base, const std::string& label,
-                    double maxFont = 24);
+void labelledButton(cairo_t* cr, double w, double h, Rgb base, const std::string& label, double maxFont = 24);
 
 // Deterministic pseudo-random numbers (xorshift64*).
 class Rng {
@@ -86,5 +85,19 @@ public:
 private:
     uint64_t mState;
 };
+
+} // namespace art
+
+namespace art {
+
+// The twelve chip denominations in value order, with the resource name, the printed label and colours.
+struct ChipStyle {
+    const char* name;  // "chip10" ... "chip10m"
+    const char* label; // "10" ... "10M"
+    uint32_t base, stripe;
+};
+extern const ChipStyle kChips[12];
+// A casino chip seen from above, centred on (cx, cy).
+void chip(cairo_t* cr, const ChipStyle& style, double cx, double cy, double radius);
 
 } // namespace art

@@ -1,0 +1,757 @@
+// Draws everything the table and the popups show besides cards and chips: the felt, shoe, discard tray,
+// action buttons, score badges and marks, turn arrows, top bar, popup panels and buttons, settings, shop,
+// support and terms parts, and the loading spinner. All under <out>/Blackjack/uisprite/.
+// Usage: gen_ui <asset dir> <font dir>
+#include "Art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+using namespace art;
+
+namespace {
+
+std::string gOut;
+const std::string kUi = "Blackjack/uisprite/";
+const Rgb kGold = hex(0xE2B550);
+const Rgb kGoldDark = hex(0x9A6E1E);
+const Rgb kGreen = hex(0x2E8B47), kRed = hex(0xB8322E), kBlue = hex(0x2F6EB5), kAmber = hex(0xD49A1E),
+          kGrey = hex(0x5E6670), kWine = hex(0x8C2F39);
+
+void save(const Canvas& c, const std::string& path) {
+    c.save(gOut, kUi + path);
+}
+
+void goldStroke(cairo_t* cr, double width) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 60);
+    cairo_pattern_set_extend(g, CAIRO_EXTEND_REFLECT);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.87, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.66, 0.47, 0.16);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+}
+
+// ---------------------------------------------------------------- table
+
+void felt() {
+    const double W = 1366, H = 768;
+    Canvas c(W, H);
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* g = cairo_pattern_create_radial(W / 2, H * 0.45, 60, W / 2, H * 0.45, 900);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.13, 0.50, 0.29);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, 0.08, 0.36, 0.20);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.03, 0.17, 0.09);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+
+    // felt grain: per-pixel noise plus a faint woven cross pattern
+    cairo_surface_t* s = c.surface();
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    Rng rng(0x7AB10FAull);
+    for (int y = 0; y < ph; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < pw; ++x) {
+            double n =
+                (rng.uniform() - 0.5) * 0.07 + (((x + y) % 6 == 0 || (x - y + 6000) % 6 == 0) ? 0.018 : 0);
+            uint32_t p = row[x];
+            int ch[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                         static_cast<int>(p & 0xFF)};
+            for (int& v : ch)
+                v = std::clamp(static_cast<int>(v * (1 + n) + 0.5), 0, 255);
+            row[x] = 0xFF000000u | (ch[0] << 16) | (ch[1] << 8) | ch[2];
+        }
+    }
+    cairo_surface_mark_dirty(s);
+
+    // the printed arc: two pinstripes framing the payout and house rules
+    const double cx = W / 2, cy = -565;
+    cairo_set_line_width(cr, 2);
+    for (double r : {860.0, 948.0}) {
+        cairo_arc(cr, cx, cy, r, 0.20 * M_PI, 0.80 * M_PI);
+        set(cr, kGold, 0.55);
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, cx, cy, 866, 0.21 * M_PI, 0.79 * M_PI);
+    set(cr, kGold, 0.25);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    arcText(cr, "BLACKJACK PAYS 3 TO 2", Font::SerifBold, 30, cx, cy, 903, M_PI / 2, 3);
+    set(cr, {0, 0, 0}, 0.25);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -1.2);
+    arcText(cr, "BLACKJACK PAYS 3 TO 2", Font::SerifBold, 30, cx, cy, 903, M_PI / 2, 3);
+    cairo_restore(cr);
+    set(cr, kGold, 0.92);
+    cairo_fill(cr);
+    arcText(cr, "DEALER STANDS ON SOFT 17  \xC2\xB7  INSURANCE PAYS 2 TO 1", Font::SansBold, 15, cx, cy, 932,
+            M_PI / 2, 1.6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.62);
+    cairo_fill(cr);
+    // small suit marks at the ends of the rules line
+    const Suit marks[4] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
+    for (int i = 0; i < 4; ++i) {
+        double a = M_PI / 2 + (i < 2 ? 1 : -1) * (0.272 + 0.026 * (i % 2));
+        suitFill(cr, marks[i], cx + 903 * std::cos(a), cy + 903 * std::sin(a) - 10, 16, kGold);
+    }
+    // the player's table edge
+    cairo_arc(cr, cx, -1100, 1790, 0.3 * M_PI, 0.7 * M_PI);
+    set(cr, kGold, 0.22);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    save(c, "table/felt");
+}
+
+void cardBackMini(cairo_t* cr, double x, double y, double w, double h) {
+    roundedRect(cr, x, y, w, h, 5);
+    set(cr, hex(0xFAF7F0));
+    cairo_fill_preserve(cr);
+    set(cr, hex(0x6F6A62));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    roundedRect(cr, x + 4, y + 4, w - 8, h - 8, 3);
+    set(cr, hex(0x8E1630));
+    cairo_fill(cr);
+}
+
+void shoe() {
+    const double W = 190, H = 150;
+    Canvas c(W, H);
+    cairo_t* cr = c.cr();
+    // body: a wedge-shaped box seen from above, mouth on the left
+    cairo_move_to(cr, 22, 24);
+    cairo_line_to(cr, 178, 14);
+    cairo_line_to(cr, 182, 136);
+    cairo_line_to(cr, 22, 126);
+    cairo_close_path(cr);
+    softShadow(cr, 5, 0.45);
+    cairo_move_to(cr, 22, 22);
+    cairo_line_to(cr, 178, 10);
+    cairo_line_to(cr, 182, 132);
+    cairo_line_to(cr, 22, 122);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, 132);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.22, 0.24, 0.28);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.08, 0.10);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    goldStroke(cr, 2);
+    // the stack of cards inside, seen through the top window
+    roundedRect(cr, 60, 30, 106, 84, 6);
+    set(cr, hex(0x050607));
+    cairo_fill(cr);
+    for (int i = 0; i < 5; ++i)
+        cardBackMini(cr, 64 + i * 3.0, 34, 96, 76);
+    // mouth: the next card peeking out
+    roundedRect(cr, 8, 40, 60, 64, 5);
+    set(cr, hex(0x0C0D10));
+    cairo_fill(cr);
+    cardBackMini(cr, 4, 44, 52, 56);
+    roundedRect(cr, 8, 40, 60, 64, 5);
+    goldStroke(cr, 1.5);
+    // brand plate
+    roundedRect(cr, 96, 116, 60, 12, 3);
+    set(cr, kGold);
+    cairo_fill(cr);
+    text(cr, "TABLORA", Font::CondensedBold, 8, 126, 122);
+    save(c, "table/shoe");
+}
+
+void discard() {
+    const double W = 160, H = 130;
+    Canvas c(W, H);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 8, 8, W - 16, H - 16, 12);
+    softShadow(cr, 4, 0.35);
+    roundedRect(cr, 8, 8, W - 16, H - 16, 12);
+    set(cr, hex(0x0E1512), 0.85);
+    cairo_fill_preserve(cr);
+    goldStroke(cr, 2);
+    roundedRect(cr, 16, 16, W - 32, H - 32, 8);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
+    cairo_fill(cr);
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, W / 2, H / 2);
+        cairo_rotate(cr, (-8 + i * 5) * M_PI / 180);
+        cardBackMini(cr, -36, -48 + i * 1.5, 72, 96);
+        cairo_restore(cr);
+    }
+    save(c, "table/discard");
+}
+
+void betSpot() {
+    const double S = 140;
+    Canvas c(S, S);
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, S / 2, S / 2, S / 2 - 4, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
+    cairo_fill_preserve(cr);
+    set(cr, kGold, 0.7);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, S / 2, S / 2, S / 2 - 11, 0, 2 * M_PI);
+    set(cr, kGold, 0.35);
+    cairo_set_line_width(cr, 1);
+    double dash[2] = {6, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    textPath(cr, "BET", Font::SerifBold, 22, S / 2, S / 2);
+    set(cr, kGold, 0.45);
+    cairo_fill(cr);
+    save(c, "table/betspot");
+}
+
+// ---------------------------------------------------------------- buttons
+
+void button(const std::string& path, double w, double h, Rgb base, const std::string& label,
+            double font = 24) {
+    Canvas c(w, h);
+    labelledButton(c.cr(), w, h, base, label, font);
+    save(c, path);
+}
+
+void actionButtons() {
+    struct B {
+        const char* name;
+        const char* label;
+        Rgb colour;
+    };
+    const B buttons[] = {
+        {"clear", "CLEAR", kWine},        {"deal", "DEAL", kGreen},  {"split", "SPLIT", kBlue},
+        {"doubledown", "DOUBLE", kAmber}, {"hit", "HIT", kGreen},    {"stand", "STAND", kRed},
+        {"clearregame", "CLEAR", kWine},  {"rebet", "REBET", kBlue}, {"doublebet", "DOUBLE BET", kAmber},
+        {"dealregame", "DEAL", kGreen},
+    };
+    for (const B& b : buttons)
+        button("gamebutton/" + std::string(b.name), 168, 64, b.colour, b.label, 26);
+    button("gamebutton/blank", 168, 64, kGreen, "");
+}
+
+// ---------------------------------------------------------------- score badges
+
+void ribbon(const std::string& path, double w, double h, Rgb base, const std::string& label, Rgb ink) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const double m = 4;
+    roundedRect(cr, m, m + 1.5, w - 2 * m, h - 2 * m, 9);
+    softShadow(cr, 2.5, 0.4);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, 9);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, m, 0, h - m);
+    Rgb a = lighter(base, 0.3), b = darker(base, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    goldStroke(cr, 2.2);
+    roundedRect(cr, m + 3.5, m + 3.5, w - 2 * m - 7, h - 2 * m - 7, 6);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    double size = fitSize(cr, label, Font::SansBold, h * 0.46, w - 2 * m - 18);
+    textPath(cr, label, Font::SansBold, size, w / 2, h / 2 + 1.3);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_fill(cr);
+    textPath(cr, label, Font::SansBold, size, w / 2, h / 2);
+    set(cr, ink);
+    cairo_fill(cr);
+    save(c, path);
+}
+
+void badges() {
+    // background of the total text: a dark pill, the engine prints the total on it
+    {
+        Canvas c(96, 44);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 4, 5.5, 88, 34, 17);
+        softShadow(cr, 2.5, 0.4);
+        roundedRect(cr, 4, 4, 88, 34, 17);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 4, 0, 38);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.18, 0.22);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.04, 0.05, 0.07);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        goldStroke(cr, 2);
+        save(c, "score/badge");
+    }
+    ribbon("score/blackjack", 170, 50, hex(0x111111), "BLACKJACK", kGold);
+    ribbon("score/score21", 96, 50, hex(0x1D7F8C), "21", {1, 1, 1});
+    ribbon("score/win", 120, 50, hex(0x2F9E4E), "WIN", {1, 1, 1});
+    ribbon("score/lose", 120, 50, hex(0x5A5F6A), "LOSE", {1, 1, 1});
+    ribbon("score/bust", 120, 50, hex(0xC0392B), "BUST", {1, 1, 1});
+    // turn arrows pointing right, towards the first card
+    for (int dealer = 0; dealer < 2; ++dealer) {
+        Canvas c(48, 48);
+        cairo_t* cr = c.cr();
+        auto path = [cr](double dy) {
+            cairo_move_to(cr, 8, 12 + dy);
+            cairo_line_to(cr, 24, 12 + dy);
+            cairo_line_to(cr, 24, 5 + dy);
+            cairo_line_to(cr, 43, 24 + dy);
+            cairo_line_to(cr, 24, 43 + dy);
+            cairo_line_to(cr, 24, 36 + dy);
+            cairo_line_to(cr, 8, 36 + dy);
+            cairo_close_path(cr);
+        };
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        path(1.5);
+        softShadow(cr, 2, 0.4);
+        path(0);
+        Rgb base = dealer ? hex(0xF2F2F2) : hex(0xF6C945);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, 43);
+        cairo_pattern_add_color_stop_rgb(g, 0, lighter(base, 0.4).r, lighter(base, 0.4).g,
+                                         lighter(base, 0.4).b);
+        cairo_pattern_add_color_stop_rgb(g, 1, darker(base, 0.25).r, darker(base, 0.25).g,
+                                         darker(base, 0.25).b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        set(cr, darker(base, 0.6));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        save(c, dealer ? "score/dealerarrow" : "score/playerarrow");
+    }
+}
+
+// ---------------------------------------------------------------- icons
+
+void gear(cairo_t* cr, double cx, double cy, double r) {
+    const int teeth = 8;
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < teeth * 4; ++i) {
+        double a = (i - 0.5) * M_PI * 2 / (teeth * 4);
+        double rr = (i % 4 < 2) ? r : r * 0.76;
+        cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx, cy, r * 0.34, 2 * M_PI, 0);
+    cairo_close_path(cr);
+}
+
+void house(cairo_t* cr, double cx, double cy, double s) {
+    cairo_move_to(cr, cx, cy - s * 0.5);
+    cairo_line_to(cr, cx + s * 0.5, cy - s * 0.02);
+    cairo_line_to(cr, cx + s * 0.36, cy - s * 0.02);
+    cairo_line_to(cr, cx + s * 0.36, cy + s * 0.45);
+    cairo_line_to(cr, cx + s * 0.1, cy + s * 0.45);
+    cairo_line_to(cr, cx + s * 0.1, cy + s * 0.15);
+    cairo_line_to(cr, cx - s * 0.1, cy + s * 0.15);
+    cairo_line_to(cr, cx - s * 0.1, cy + s * 0.45);
+    cairo_line_to(cr, cx - s * 0.36, cy + s * 0.45);
+    cairo_line_to(cr, cx - s * 0.36, cy - s * 0.02);
+    cairo_line_to(cr, cx - s * 0.5, cy - s * 0.02);
+    cairo_close_path(cr);
+}
+
+void bag(cairo_t* cr, double cx, double cy, double s) {
+    roundedRect(cr, cx - s * 0.4, cy - s * 0.2, s * 0.8, s * 0.66, s * 0.08);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy - s * 0.2, s * 0.22, M_PI, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy - s * 0.2, s * 0.14, 2 * M_PI, M_PI);
+    cairo_close_path(cr);
+}
+
+void coin(cairo_t* cr, double cx, double cy, double r) {
+    cairo_arc(cr, cx, cy + r * 0.08, r, 0, 2 * M_PI);
+    set(cr, hex(0x8A5E12));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.6);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.6, 0.12);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * M_PI);
+    set(cr, hex(0xA8741A));
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_stroke(cr);
+    textPath(cr, "$", Font::SansBold, r * 1.1, cx, cy);
+    set(cr, hex(0x9A6512));
+    cairo_fill(cr);
+}
+
+// A round icon button of the top bar.
+void iconButton(const std::string& path, int kind) {
+    const double S = 64;
+    Canvas c(S, S);
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, S / 2, S / 2 + 1.5, S / 2 - 5, 0, 2 * M_PI);
+    softShadow(cr, 2.5, 0.4);
+    cairo_arc(cr, S / 2, S / 2, S / 2 - 5, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, S - 5);
+    Rgb base = kind == 2 ? kGreen : hex(0x27313D);
+    cairo_pattern_add_color_stop_rgb(g, 0, lighter(base, 0.25).r, lighter(base, 0.25).g,
+                                     lighter(base, 0.25).b);
+    cairo_pattern_add_color_stop_rgb(g, 1, darker(base, 0.3).r, darker(base, 0.3).g, darker(base, 0.3).b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    goldStroke(cr, 2.5);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    if (kind == 0)
+        gear(cr, S / 2, S / 2, 17);
+    else if (kind == 1)
+        house(cr, S / 2, S / 2, 30);
+    else
+        bag(cr, S / 2, S / 2 + 1, 32);
+    cairo_set_source_rgb(cr, 0.97, 0.95, 0.9);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    if (kind == 2) { // a plus on the bag
+        set(cr, kGreen);
+        cairo_rectangle(cr, S / 2 - 7, S / 2 + 4, 14, 3.6);
+        cairo_rectangle(cr, S / 2 - 1.8, S / 2 - 1.2, 3.6, 14);
+        cairo_fill(cr);
+    }
+    save(c, path);
+}
+
+void topBar() {
+    {
+        const double W = 1366, H = 72;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        cairo_rectangle(cr, 0, 0, W, H - 4);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.06, 0.08, 0.96);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.12, 0.14, 0.17, 0.92);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_rectangle(cr, 0, H - 4, W, 1.5);
+        set(cr, kGold, 0.9);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, H - 2.5, W, 2.5);
+        cairo_pattern_t* s = cairo_pattern_create_linear(0, H - 2.5, 0, H);
+        cairo_pattern_add_color_stop_rgba(s, 0, 0, 0, 0, 0.4);
+        cairo_pattern_add_color_stop_rgba(s, 1, 0, 0, 0, 0);
+        cairo_set_source(cr, s);
+        cairo_fill(cr);
+        cairo_pattern_destroy(s);
+        save(c, "top/bar");
+    }
+    iconButton("top/menu_btn", 0);
+    iconButton("top/home_btn", 1);
+    iconButton("top/buy_btn", 2);
+    {
+        Canvas c(48, 48);
+        coin(c.cr(), 24, 23, 20);
+        save(c, "top/coin");
+    }
+    {
+        Canvas c(300, 52);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 3, 4, 294, 44, 22);
+        set(cr, hex(0x050607), 0.85);
+        cairo_fill_preserve(cr);
+        goldStroke(cr, 1.6);
+        save(c, "top/coinbox");
+    }
+}
+
+// ---------------------------------------------------------------- popups
+
+void panel(const std::string& path, double W, double H, const std::string& title) {
+    Canvas c(W, H);
+    cairo_t* cr = c.cr();
+    const double m = 10, r = 22, header = 64;
+    roundedRect(cr, m, m + 4, W - 2 * m, H - 2 * m, r);
+    softShadow(cr, 8, 0.45);
+    roundedRect(cr, m, m, W - 2 * m, H - 2 * m, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, m, 0, H - m);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.16, 0.24);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.07, 0.11);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    goldStroke(cr, 3);
+    roundedRect(cr, m + 6, m + 6, W - 2 * m - 12, H - 2 * m - 12, r - 6);
+    set(cr, kGold, 0.3);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // header band
+    cairo_save(cr);
+    roundedRect(cr, m + 6, m + 6, W - 2 * m - 12, H - 2 * m - 12, r - 6);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, m + 6, W, header);
+    cairo_pattern_t* hg = cairo_pattern_create_linear(0, m + 6, 0, m + 6 + header);
+    cairo_pattern_add_color_stop_rgba(hg, 0, 0.55, 0.09, 0.19, 1);
+    cairo_pattern_add_color_stop_rgba(hg, 1, 0.36, 0.05, 0.12, 1);
+    cairo_set_source(cr, hg);
+    cairo_fill(cr);
+    cairo_pattern_destroy(hg);
+    cairo_restore(cr);
+    cairo_rectangle(cr, m + 6, m + 6 + header, W - 2 * m - 12, 1.5);
+    set(cr, kGold, 0.9);
+    cairo_fill(cr);
+    const double ty = m + 6 + header / 2;
+    if (!title.empty()) {
+        textPath(cr, title, Font::SerifBold, 28, W / 2, ty + 1.5);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+        cairo_fill(cr);
+        textPath(cr, title, Font::SerifBold, 28, W / 2, ty);
+        cairo_pattern_t* tg = cairo_pattern_create_linear(0, ty - 14, 0, ty + 14);
+        cairo_pattern_add_color_stop_rgb(tg, 0, 1.0, 0.92, 0.62);
+        cairo_pattern_add_color_stop_rgb(tg, 1, 0.82, 0.6, 0.22);
+        cairo_set_source(cr, tg);
+        cairo_fill(cr);
+        cairo_pattern_destroy(tg);
+        double tw = textWidth(cr, title, Font::SerifBold, 28);
+        for (int side = -1; side <= 1; side += 2)
+            suitFill(cr, side < 0 ? Suit::Spade : Suit::Heart, W / 2 + side * (tw / 2 + 22), ty, 16, kGold);
+    }
+    save(c, path);
+}
+
+void popups() {
+    {
+        Canvas c(16, 16);
+        cairo_set_source_rgba(c.cr(), 0, 0, 0, 0.6);
+        cairo_paint(c.cr());
+        save(c, "popup/dim");
+    }
+    panel("popup/panel", 560, 340, "");
+    button("popup/ok", 200, 64, kGreen, "OK");
+    button("popup/cancel", 200, 64, kGrey, "CANCEL");
+    button("popup/yes", 200, 64, kGreen, "YES");
+    button("popup/no", 200, 64, kRed, "NO");
+    button("popup/button", 200, 64, kBlue, "");
+    {
+        const double S = 60;
+        Canvas c(S, S);
+        cairo_t* cr = c.cr();
+        cairo_arc(cr, S / 2, S / 2 + 1.5, S / 2 - 5, 0, 2 * M_PI);
+        softShadow(cr, 2.5, 0.4);
+        cairo_arc(cr, S / 2, S / 2, S / 2 - 5, 0, 2 * M_PI);
+        set(cr, hex(0xA3262F));
+        cairo_fill_preserve(cr);
+        goldStroke(cr, 2.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 5);
+        cairo_move_to(cr, S / 2 - 9, S / 2 - 9);
+        cairo_line_to(cr, S / 2 + 9, S / 2 + 9);
+        cairo_move_to(cr, S / 2 + 9, S / 2 - 9);
+        cairo_line_to(cr, S / 2 - 9, S / 2 + 9);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_stroke(cr);
+        save(c, "popup/close");
+    }
+
+    // insurance
+    panel("insurance/panel", 600, 420, "INSURANCE");
+    {
+        Canvas c(420, 40);
+        cairo_t* cr = c.cr();
+        set(cr, kGold);
+        text(cr, "INSURANCE PAYS 2 TO 1", Font::SansBold, 20, 210, 20);
+        save(c, "insurance/rule");
+    }
+    button("insurance/yes_btn", 200, 64, kGreen, "INSURE");
+    button("insurance/no_btn", 200, 64, kRed, "NO THANKS", 22);
+
+    // settings
+    panel("setting/panel", 520, 400, "SETTINGS");
+    for (int on = 0; on < 2; ++on) {
+        const double W = 260, H = 72;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        labelledButton(cr, W, H, on ? kGreen : kGrey, "");
+        // speaker
+        const double sx = 46, sy = H / 2 - 0.5;
+        cairo_move_to(cr, sx - 12, sy - 6);
+        cairo_line_to(cr, sx - 5, sy - 6);
+        cairo_line_to(cr, sx + 4, sy - 14);
+        cairo_line_to(cr, sx + 4, sy + 14);
+        cairo_line_to(cr, sx - 5, sy + 6);
+        cairo_line_to(cr, sx - 12, sy + 6);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 2.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        if (on) {
+            cairo_arc(cr, sx + 4, sy, 9, -0.8, 0.8);
+            cairo_stroke(cr);
+            cairo_arc(cr, sx + 4, sy, 15, -0.8, 0.8);
+            cairo_stroke(cr);
+        } else {
+            cairo_move_to(cr, sx + 10, sy - 7);
+            cairo_line_to(cr, sx + 22, sy + 7);
+            cairo_move_to(cr, sx + 22, sy - 7);
+            cairo_line_to(cr, sx + 10, sy + 7);
+            cairo_stroke(cr);
+        }
+        std::string label = on ? "SOUND ON" : "SOUND OFF";
+        textPath(cr, label, Font::CondensedBold, 24, 156, sy + 1.4);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+        cairo_fill(cr);
+        textPath(cr, label, Font::CondensedBold, 24, 156, sy);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        save(c, on ? "setting/sndon" : "setting/sndoff");
+    }
+    button("setting/supportbtn", 260, 72, kBlue, "SUPPORT");
+
+    // shop
+    panel("shop/panel", 680, 560, "SHOP");
+    {
+        const double W = 600, H = 96;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 3, 3, W - 6, H - 6, 14);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
+        cairo_fill_preserve(cr);
+        set(cr, kGold, 0.45);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        save(c, "shop/item");
+    }
+    for (int pack = 0; pack < 4; ++pack) {
+        const double S = 88;
+        Canvas c(S, S);
+        cairo_t* cr = c.cr();
+        // glow
+        cairo_arc(cr, S / 2, S / 2, S / 2 - 2, 0, 2 * M_PI);
+        cairo_pattern_t* g = cairo_pattern_create_radial(S / 2, S / 2, 4, S / 2, S / 2, S / 2);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.4, 0.35 + pack * 0.1);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.4, 0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        // stacks of chips: more and richer for bigger packs
+        const int stacks = pack + 1;
+        const int chipIndex[4] = {4, 5, 6, 7};
+        for (int s = 0; s < stacks; ++s) {
+            const double spread[4] = {0, 30, 24, 18};
+            const double radius[4] = {26, 22, 19, 17};
+            double x = S / 2 + (s - (stacks - 1) / 2.0) * spread[pack];
+            int height = 3 + pack + (s % 2);
+            for (int k = 0; k < height; ++k) {
+                double y = S - 24 - k * 6.5 - (s % 2) * 4;
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_scale(cr, 1, 0.5);
+                chip(cr, kChips[chipIndex[(s + k) % (pack + 1)]], 0, 0, radius[pack]);
+                cairo_restore(cr);
+            }
+        }
+        if (pack == 3) {
+            star(cr, S - 16, 16, 10, 4, 5);
+            set(cr, hex(0xFFF1B0));
+            cairo_fill(cr);
+        }
+        save(c, "shop/icon" + std::to_string(pack + 1));
+    }
+    button("shop/buybtn", 160, 60, kGreen, "BUY");
+
+    // support form
+    panel("support/panel", 620, 500, "SUPPORT");
+    for (int tall = 0; tall < 2; ++tall) {
+        const double W = 500, H = tall ? 180 : 56;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 2, 2, W - 4, H - 4, 10);
+        set(cr, hex(0xF6F3EC));
+        cairo_fill_preserve(cr);
+        set(cr, hex(0x8F8A80));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        roundedRect(cr, 4, 4, W - 8, 8, 4);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.06);
+        cairo_fill(cr);
+        save(c, tall ? "support/inputarea" : "support/input");
+    }
+    button("support/send_btn", 200, 64, kGreen, "SEND");
+
+    // terms dialog
+    panel("term/panel", 760, 600, "TERMS & PRIVACY");
+    {
+        const double W = 640, H = 160;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 2, 2, W - 4, H - 4, 10);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        cairo_fill_preserve(cr);
+        set(cr, kGold, 0.4);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        save(c, "term/textbox");
+    }
+    for (int on = 0; on < 2; ++on) {
+        const double S = 44;
+        Canvas c(S, S);
+        cairo_t* cr = c.cr();
+        roundedRect(cr, 4, 5, S - 8, S - 8, 7);
+        softShadow(cr, 1.5, 0.35);
+        roundedRect(cr, 4, 4, S - 8, S - 8, 7);
+        set(cr, on ? kGreen : hex(0xF3F0E8));
+        cairo_fill_preserve(cr);
+        set(cr, on ? darker(kGreen, 0.4) : hex(0x8F8A80));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        if (on) {
+            cairo_move_to(cr, 12, 22);
+            cairo_line_to(cr, 19.5, 30);
+            cairo_line_to(cr, 33, 13);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_set_line_width(cr, 4.5);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        }
+        save(c, on ? "term/check_on" : "term/check_off");
+    }
+    button("term/view_btn", 150, 52, kBlue, "VIEW", 22);
+    button("term/ok_btn", 220, 64, kGreen, "ACCEPT");
+
+    // loading spinner: twelve spokes fading round the circle; the engine turns it
+    {
+        const double S = 96;
+        Canvas c(S, S);
+        cairo_t* cr = c.cr();
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 7);
+        for (int i = 0; i < 12; ++i) {
+            double a = -M_PI / 2 + i * M_PI / 6;
+            cairo_move_to(cr, S / 2 + 22 * std::cos(a), S / 2 + 22 * std::sin(a));
+            cairo_line_to(cr, S / 2 + 40 * std::cos(a), S / 2 + 40 * std::sin(a));
+            set(cr, i == 0 ? hex(0xFFE9A8) : kGold, 1.0 - i * 0.072);
+            cairo_stroke(cr);
+        }
+        save(c, "loading/spinner");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <asset dir> <font dir>\n", argv[0]);
+        return 2;
+    }
+    gOut = argv[1];
+    initFonts(argv[2]);
+    felt();
+    shoe();
+    discard();
+    betSpot();
+    actionButtons();
+    badges();
+    topBar();
+    popups();
+    return 0;
+}
