@@ -8,6 +8,10 @@ namespace engine {
 class Node;
 class Scene;
 class ComponentFields;
+class Drawable;
+class RaycastTarget;
+class PointerTarget;
+class Selectable;
 
 class Component : public Object {
 public:
@@ -28,6 +32,11 @@ public:
     virtual void OnDestroy() {}
     // Fields from a scene or template file; node references are already resolvable.
     virtual void Configure(const ComponentFields&) {}
+
+    // The roles the frame asks about for every node each frame; cheaper than a dynamic_cast each time.
+    virtual const Drawable* AsDrawable() const { return nullptr; }
+    virtual const RaycastTarget* AsRaycastTarget() const { return nullptr; }
+    virtual const Selectable* AsSelectable() const { return nullptr; }
 
 private:
     friend class Node;

@@ -42,7 +42,17 @@ Mat4 Mat4::RotationEuler(const Vec3& deg) {
 }
 
 Mat4 Mat4::TRS(const Vec3& t, const Vec3& e, const Vec3& s) {
-    return Translation(t) * RotationEuler(e) * Scale(s);
+    // Every node's matrix is built every drawn frame: skip the trigonometry for the common unrotated case.
+    Mat4 r = (e.x == 0 && e.y == 0 && e.z == 0) ? Mat4{} : RotationEuler(e);
+    for (int row = 0; row < 3; ++row) {
+        r.at(row, 0) *= s.x;
+        r.at(row, 1) *= s.y;
+        r.at(row, 2) *= s.z;
+    }
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
 }
 
 Mat4 Mat4::operator*(const Mat4& o) const {

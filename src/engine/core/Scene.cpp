@@ -13,7 +13,7 @@ Scene* gCurrent = nullptr;
 
 bool HasRaycastGraphic(const Node& node) {
     for (const auto& c : node.GetComponents())
-        if (auto* r = dynamic_cast<const RaycastTarget*>(c.get()); r && c->IsEnabled() && r->IsRaycastTarget())
+        if (auto* r = c->AsRaycastTarget(); r && c->IsEnabled() && r->IsRaycastTarget())
             return true;
     return false;
 }
@@ -46,7 +46,7 @@ void DrawWalk(const Node& node, const Mat4& parentWorld, DrawList& out) {
         return;
     const Mat4 world = parentWorld * node.GetLocalMatrix();
     for (const auto& c : node.GetComponents())
-        if (auto* d = dynamic_cast<const Drawable*>(c.get()); d && c->IsEnabled())
+        if (auto* d = c->AsDrawable(); d && c->IsEnabled())
             d->CollectDraw(world, out);
     for (size_t i = 0; i < node.GetChildCount(); ++i)
         DrawWalk(*node.GetChild(i), world, out);

@@ -27,7 +27,12 @@ void Graphic::MarkDirty() const {
 
 Color Graphic::EffectiveColor() const {
     Color c = mColor;
-    if (const auto* sel = GetNode() ? GetNode()->GetComponent<Selectable>() : nullptr) {
+    const Selectable* sel = nullptr;
+    if (const Node* n = GetNode())
+        for (const auto& c : n->GetComponents())
+            if ((sel = c->AsSelectable()))
+                break;
+    if (sel) {
         const Color t = sel->GetTint();
         c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
     }

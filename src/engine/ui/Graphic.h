@@ -16,6 +16,8 @@ public:
     bool IsRaycastTarget() const override { return mRaycastTarget; }
     void SetRaycastTarget(bool on) { mRaycastTarget = on; }
     void Configure(const ComponentFields& f) override;
+    const Drawable* AsDrawable() const override { return this; }
+    const RaycastTarget* AsRaycastTarget() const override { return this; }
 
 protected:
     // The colour with the tint of a button or toggle on the same node (disabled, pressed).

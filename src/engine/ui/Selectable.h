@@ -20,6 +20,7 @@ public:
     void OnPointerDown() override;
     void OnPointerUp() override;
     void Configure(const ComponentFields& f) override;
+    const Selectable* AsSelectable() const override { return this; }
 
 private:
     void MarkDirty() const;
