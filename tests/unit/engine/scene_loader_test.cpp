@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ComponentFields.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "support/TestScene.h"
+
+namespace {
+
+// Reads a reference in Configure and records what Awake saw, to show the order: whole build, fields, Awake.
+struct Linker : engine::Component {
+    engine::Node* target = nullptr;
+    bool targetHadText = false;
+    void Configure(const engine::ComponentFields& f) override { target = f.NodeRef("target"); }
+    void Awake() override { targetHadText = target && target->GetComponent<engine::Text>(); }
+};
+
+TEST(SceneLoader, BuildsNodesComponentsAndForwardReferences) {
+    engine::ComponentRegistry::Get().Register<Linker>("Linker");
+    testing_support::TestScene t;
+    const auto scene = nlohmann::json::parse(R"({"nodes": [
+      {"name": "A", "components": [{"type": "Linker", "target": "/B/label"}]},
+      {"name": "B", "pos": [10, 20], "rot": [0, 0, 45], "scale": [2, 2, 1], "size": [200, 40], "active": false,
+       "children": [{"name": "label", "components": [{"type": "Text", "text": "Deal", "fontSize": 30,
+                     "color": "#FF000080", "align": "left"}]}]},
+      {"name": "C", "components": [{"type": "Nope"}, {"type": "Button", "interactable": false}]}
+    ]})");
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::SceneLoader::LoadScene(scene, t.scene(), t.resources()));
+    auto* linker = t.scene().Find("/A")->GetComponent<Linker>();
+    EXPECT_TRUE(linker->targetHadText);
+    engine::Node* b = t.scene().Find("/B");
+    EXPECT_FALSE(b->IsActiveSelf());
+    EXPECT_EQ(b->GetLocalPosition(), (engine::Vec3{10, 20, 0}));
+    EXPECT_EQ(b->GetLocalEuler().z, 45);
+    EXPECT_EQ(b->GetSize(), (engine::Vec2{200, 40}));
+    auto* text = t.scene().Find("/B/label")->GetComponent<engine::Text>();
+    EXPECT_EQ(text->GetText(), "Deal");
+    EXPECT_EQ(text->GetFontSize(), 30);
+    EXPECT_EQ(text->GetAlignment(), engine::TextAlign::MiddleLeft);
+    EXPECT_NEAR(text->GetColor().a, 128 / 255.0f, 1e-6f);
+    EXPECT_FALSE(text->IsAwake()); // its node is inactive: woken when shown
+    EXPECT_FALSE(t.scene().Find("/C")->GetComponent<engine::Button>()->IsInteractable());
+    EXPECT_EQ(log.Count("unknown component type: Nope"), 1);
+}
+
+TEST(SceneLoader, DamagedOrMissingScenesFailWithALogLine) {
+    testing_support::TestScene t;
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::SceneLoader::LoadScene(std::string("scenes/does-not-exist"), t.scene(), t.resources()));
+    EXPECT_FALSE(engine::SceneLoader::LoadScene(nlohmann::json::parse("[1, 2]"), t.scene(), t.resources()));
+    EXPECT_FALSE(engine::SceneLoader::LoadSceneFile("/nonexistent/x.json", t.scene(), t.resources()));
+    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(t.root()->GetChildCount(), 0u);
+}
+
+TEST(SceneLoader, TemplatesInstantiateWithOverrides) {
+    testing_support::TestScene t;
+    const auto tmpl = nlohmann::json::parse(R"({"name": "card", "scale": [1.2, 1.2, 1],
+        "components": [{"type": "Image", "color": [0, 0, 1, 1]}], "children": [{"name": "shine"}]})");
+    engine::Node* parent = t.root()->CreateChild("row");
+    engine::Node* a = engine::SceneLoader::Instantiate(tmpl, *parent, &t.resources());
+    engine::Node* b = engine::SceneLoader::Instantiate(tmpl, *parent, &t.resources());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(parent->GetChildCount(), 2u);
+    EXPECT_NE(a->Find("shine"), nullptr);
+    EXPECT_TRUE(a->GetComponent<engine::Image>()->IsAwake());
+    EXPECT_EQ(a->GetLocalScale().x, 1.2f);
+}
+
+TEST(SceneLoader, ResourcePathsNeverLeaveTheAssetFolder) {
+    testing_support::TestScene t;
+    EXPECT_EQ(t.resources().LoadText("../CMakeCache.txt"), std::nullopt);
+    EXPECT_EQ(t.resources().LoadText("/etc/passwd"), std::nullopt);
+    EXPECT_EQ(t.resources().LoadSprite("missing/sprite"), nullptr);
+    EXPECT_EQ(t.resources().LoadAudioClip("missing/sound"), nullptr);
+}
+
+} // namespace
