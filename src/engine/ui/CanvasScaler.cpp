@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentFields.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -11,11 +12,36 @@ void CanvasScaler::SetScaleFactor(float s) {
         n->SetLocalScale({s, s, 1});
 }
 
-void CanvasScaler::Awake() { SetScaleFactor(mScaleFactor); }
+float CanvasScaler::FitScale(float w, float h, float& match) {
+    float s = h / 768.0f;
+    match = 1;
+    if (s * 1366.0f > w) {
+        s = w / 1366.0f;
+        match = 0;
+    }
+    return s;
+}
+
+void CanvasScaler::Awake() {
+    if (mAuto)
+        Update();
+    else
+        SetScaleFactor(mScaleFactor);
+}
+
+void CanvasScaler::Update() {
+    if (!mAuto || !GetScene())
+        return;
+    const Vec2 screen = GetScene()->GetScreenSize();
+    const float s = FitScale(screen.x, screen.y, mMatch);
+    if (s != mScaleFactor || GetNode()->GetLocalScale().x != s)
+        SetScaleFactor(s);
+}
 
 void CanvasScaler::Configure(const ComponentFields& f) {
     mMatch = f.Float("match", mMatch);
     mScaleFactor = f.Float("scaleFactor", mScaleFactor);
+    mAuto = f.Bool("auto", mAuto);
 }
 
 } // namespace engine
