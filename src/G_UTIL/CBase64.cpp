@@ -16,7 +16,8 @@ std::string CBase64::Encode(std::span<const uint8_t> bytes) {
         return {};
     }
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
     out.resize(n < 0 ? 0 : size_t(n));
     return out;
 }

@@ -6,8 +6,12 @@ namespace G_UTIL {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Sign, then digits with commas, an optional fraction and (when allowed) an exponent. Returns the
 // number without group separators and leading '+', or nullopt when the shape is wrong.
@@ -86,9 +90,13 @@ std::string_view CNumberText::Trim(std::string_view text) {
     return text;
 }
 
-std::optional<float> CNumberText::ParseFloat(std::string_view text) { return ParseReal<float>(text); }
+std::optional<float> CNumberText::ParseFloat(std::string_view text) {
+    return ParseReal<float>(text);
+}
 
-std::optional<double> CNumberText::ParseDouble(std::string_view text) { return ParseReal<double>(text); }
+std::optional<double> CNumberText::ParseDouble(std::string_view text) {
+    return ParseReal<double>(text);
+}
 
 std::optional<std::string> CNumberText::ParseDecimal(std::string_view text) {
     std::optional<std::string> norm = Normalise(text, false);
