@@ -97,9 +97,9 @@ std::vector<std::string> listUnder(const std::string& folder, const std::vector<
     return out;
 }
 
-// The table as the scene shows it: 1366 x 768 with the origin at the centre and y up, drawn at half size.
+// The table as the scene shows it: 1366 x 768 with the origin at the centre and y up, drawn at full size.
 double tableMockup(cairo_t* cr, double top) {
-    const double s = 0.5, ox = 20 + 683 * s, oy = top + 384 * s;
+    const double s = 1.0, ox = 20 + 683 * s, oy = top + 384 * s;
     auto at = [&](const std::string& path, double x, double y, double scale = 1, double deg = 0) {
         draw(cr, path, ox + x * s, oy - y * s, scale * s, -deg);
     };

@@ -59,8 +59,12 @@ void felt() {
     for (int y = 0; y < ph; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < pw; ++x) {
-            double n =
-                (rng.uniform() - 0.5) * 0.07 + (((x + y) % 6 == 0 || (x - y + 6000) % 6 == 0) ? 0.018 : 0);
+            // sparse light and dark specks keep the PNG small while the grain stays visible
+            double u = rng.uniform();
+            double n = (u < 0.14   ? -0.035
+                        : u > 0.86 ? 0.035
+                                   : 0.0) +
+                       (((x + y) % 6 == 0 || (x - y + 6000) % 6 == 0) ? 0.018 : 0);
             uint32_t p = row[x];
             int ch[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                          static_cast<int>(p & 0xFF)};
@@ -99,7 +103,7 @@ void felt() {
     // small suit marks at the ends of the rules line
     const Suit marks[4] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
     for (int i = 0; i < 4; ++i) {
-        double a = M_PI / 2 + (i < 2 ? 1 : -1) * (0.272 + 0.026 * (i % 2));
+        double a = M_PI / 2 + (i < 2 ? 1 : -1) * (0.306 + 0.026 * (i % 2));
         suitFill(cr, marks[i], cx + 903 * std::cos(a), cy + 903 * std::sin(a) - 10, 16, kGold);
     }
     // the player's table edge
@@ -126,43 +130,60 @@ void shoe() {
     const double W = 190, H = 150;
     Canvas c(W, H);
     cairo_t* cr = c.cr();
-    // body: a wedge-shaped box seen from above, mouth on the left
-    cairo_move_to(cr, 22, 24);
-    cairo_line_to(cr, 178, 14);
-    cairo_line_to(cr, 182, 136);
-    cairo_line_to(cr, 22, 126);
-    cairo_close_path(cr);
+    // body
+    roundedRect(cr, 34, 18, 148, 116, 14);
     softShadow(cr, 5, 0.45);
-    cairo_move_to(cr, 22, 22);
-    cairo_line_to(cr, 178, 10);
-    cairo_line_to(cr, 182, 132);
-    cairo_line_to(cr, 22, 122);
-    cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, 132);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.22, 0.24, 0.28);
+    roundedRect(cr, 34, 14, 148, 116, 14);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 14, 0, 130);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.24, 0.26, 0.30);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.08, 0.10);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    goldStroke(cr, 2);
-    // the stack of cards inside, seen through the top window
-    roundedRect(cr, 60, 30, 106, 84, 6);
+    goldStroke(cr, 2.2);
+    // smoked window over the stack of cards
+    roundedRect(cr, 64, 26, 106, 92, 8);
     set(cr, hex(0x050607));
     cairo_fill(cr);
-    for (int i = 0; i < 5; ++i)
-        cardBackMini(cr, 64 + i * 3.0, 34, 96, 76);
-    // mouth: the next card peeking out
-    roundedRect(cr, 8, 40, 60, 64, 5);
-    set(cr, hex(0x0C0D10));
-    cairo_fill(cr);
-    cardBackMini(cr, 4, 44, 52, 56);
-    roundedRect(cr, 8, 40, 60, 64, 5);
-    goldStroke(cr, 1.5);
+    cardBackMini(cr, 70, 32, 90, 80);
+    set(cr, hex(0xE8E2D6));
+    cairo_set_line_width(cr, 0.7);
+    for (int i = 0; i < 7; ++i) { // edges of the cards below the top one
+        cairo_move_to(cr, 161 + i * 1.2, 34 + i * 0.6);
+        cairo_line_to(cr, 161 + i * 1.2, 110 + i * 0.6);
+    }
+    cairo_stroke(cr);
+    roundedRect(cr, 64, 26, 106, 92, 8);
+    cairo_pattern_t* glass = cairo_pattern_create_linear(64, 26, 170, 118);
+    cairo_pattern_add_color_stop_rgba(glass, 0, 1, 1, 1, 0.16);
+    cairo_pattern_add_color_stop_rgba(glass, 0.45, 1, 1, 1, 0.02);
+    cairo_pattern_add_color_stop_rgba(glass, 1, 0, 0, 0, 0.25);
+    cairo_set_source(cr, glass);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(glass);
+    set(cr, kGold, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // the next card sliding out of the mouth on the left
+    cardBackMini(cr, 6, 42, 52, 66);
+    cairo_move_to(cr, 34, 30);
+    cairo_line_to(cr, 58, 36);
+    cairo_line_to(cr, 58, 112);
+    cairo_line_to(cr, 34, 118);
+    cairo_close_path(cr);
+    g = cairo_pattern_create_linear(34, 0, 58, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.05, 0.05, 0.06);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.2, 0.21, 0.24);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    goldStroke(cr, 1.6);
     // brand plate
-    roundedRect(cr, 96, 116, 60, 12, 3);
+    roundedRect(cr, 88, 121, 58, 11, 3);
     set(cr, kGold);
     cairo_fill(cr);
-    text(cr, "TABLORA", Font::CondensedBold, 8, 126, 122);
+    set(cr, hex(0x2A1C08));
+    text(cr, "TABLORA", Font::CondensedBold, 7.5, 117, 126.5);
     save(c, "table/shoe");
 }
 
