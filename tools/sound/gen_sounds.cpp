@@ -584,7 +584,7 @@ Buf cardMove() {
     }
     noiseHit(b, rng, 0.16, 0.05, 0.008, Biquad::bandpass(2500, 1.5), 0.8, 0.1); // the card lands
     fadeEdges(b, 0.001, 0.02);
-    normalise(b, -15);
+    normalise(b, -16);
     return b;
 }
 
@@ -598,7 +598,7 @@ Buf cardFlip() {
         b.add(idx(0.055) + i, std::sin(TAU * 190 * t) * std::exp(-t / 0.015) * 0.5, 0);
     }
     fadeEdges(b, 0.001, 0.02);
-    normalise(b, -15);
+    normalise(b, -16);
     return b;
 }
 
@@ -609,7 +609,7 @@ Buf chipMove() {
     for (int i = 0; i < 4; ++i)
         clack(b, rng, at[i], vel[i], rng.noise() * 0.3);
     fadeEdges(b, 0.0005, 0.05);
-    normalise(b, -15);
+    normalise(b, -16);
     return b;
 }
 
@@ -626,7 +626,7 @@ Buf chipGet() {
         bell(b, 0.2 + i * 0.06, shine[i], 0.5, 0.12, -0.3 + i * 0.2);
     addReverb(b, 0.5);
     fadeEdges(b, 0.0005, 0.1);
-    normalise(b, -15);
+    normalise(b, -16);
     return b;
 }
 
@@ -643,28 +643,30 @@ Buf click() {
     }
     noiseHit(b, rng, 0, 0.01, 0.0015, Biquad::highpass(4000, 0.7), 0.6, 0);
     fadeEdges(b, 0.0005, 0.01);
-    normalise(b, -15);
+    normalise(b, -16);
     return b;
 }
 
-// A short disappointed "hmph": a pulse voice through three vowel formants.
+// A short disappointed "uhh": a pulse voice with falling pitch through three vowel formants, turning into
+// a breathy exhale.
 Buf grunt() {
-    Buf b(0.55);
+    Buf b(0.6);
     Rng rng(0x6247ull);
-    Biquad f1 = Biquad::bandpass(600, 5), f2 = Biquad::bandpass(1040, 6), f3 = Biquad::bandpass(2400, 8);
-    Biquad nasal = Biquad::lowpass(400, 0.7), dc = Biquad::highpass(90, 0.7);
+    Biquad f1 = Biquad::bandpass(620, 3), f2 = Biquad::bandpass(1100, 4), f3 = Biquad::bandpass(2500, 5);
+    Biquad nasal = Biquad::lowpass(450, 0.7), dc = Biquad::highpass(90, 0.7);
     double phase = 0;
-    for (long i = 0, n = idx(0.5); i < n; ++i) {
+    for (long i = 0, n = idx(0.55); i < n; ++i) {
         double t = static_cast<double>(i) / SR;
-        double f0 = 130 - 40 * (t / 0.5) + 3 * std::sin(TAU * 7 * t);
+        double f0 = 140 - 55 * (t / 0.55) + 2.5 * std::sin(TAU * 6 * t);
         phase += f0 / SR;
         phase -= std::floor(phase);
-        double pulse = std::pow(std::sin(M_PI * phase), 12) - 0.08; // glottal pulse
-        double src = pulse + 0.05 * rng.noise();
-        double mouthOpen = std::min(1.0, t / 0.08); // "m" opening into "uh"
-        double v = (1 - mouthOpen) * nasal.run(src) * 2.5 +
-                   mouthOpen * (f1.run(src) * 1.0 + f2.run(src) * 0.6 + f3.run(src) * 0.25);
-        double e = std::min(1.0, t / 0.03) * std::exp(-std::max(0.0, t - 0.12) / 0.12);
+        double pulse = std::pow(std::sin(M_PI * phase), 6) - 0.3; // glottal pulse
+        double breath = std::min(1.0, t / 0.4);                   // the voice gives way to air
+        double src = pulse * (1 - 0.7 * breath) + rng.noise() * (0.08 + 0.5 * breath);
+        double open = std::min(1.0, t / 0.06); // closed lips opening into the vowel
+        double v = (1 - open) * nasal.run(src) * 2.0 +
+                   open * (f1.run(src) * 2.2 + f2.run(src) * 1.6 + f3.run(src) * 0.8 + nasal.run(src) * 0.6);
+        double e = std::min(1.0, t / 0.025) * std::exp(-std::max(0.0, t - 0.1) / 0.14);
         b.add(i, dc.run(v * e), 0);
     }
     fadeEdges(b, 0.001, 0.05);
