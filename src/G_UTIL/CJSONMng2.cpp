@@ -141,13 +141,21 @@ int64_t CJSONMng2::GetLong(std::string_view key, int64_t defvalue) const noexcep
 }
 
 float CJSONMng2::GetFloat(std::string_view key, float defvalue) const noexcept {
-    std::optional<std::string> text = MemberText(key);
-    return text ? CNumberText::ParseFloat(*text).value_or(defvalue) : defvalue;
+    try {
+        std::optional<std::string> text = MemberText(key);
+        return text ? CNumberText::ParseFloat(*text).value_or(defvalue) : defvalue;
+    } catch (...) {
+        return defvalue;
+    }
 }
 
 double CJSONMng2::GetDouble(std::string_view key, double defvalue) const noexcept {
-    std::optional<std::string> text = MemberText(key);
-    return text ? CNumberText::ParseDouble(*text).value_or(defvalue) : defvalue;
+    try {
+        std::optional<std::string> text = MemberText(key);
+        return text ? CNumberText::ParseDouble(*text).value_or(defvalue) : defvalue;
+    } catch (...) {
+        return defvalue;
+    }
 }
 
 std::string CJSONMng2::GetDecimal(std::string_view key, std::string_view defvalue) const noexcept {
