@@ -221,36 +221,39 @@ void courtHalf(cairo_t* cr, const SuitInfo& s, int court /* 0 J, 1 Q, 2 K */) {
         cairo_stroke(cr);
     }
 
-    // robe with shoulders
-    cairo_move_to(cr, 24, 71);
-    cairo_curve_to(cr, 25, 60, 29, 55, 40, 52.5);
+    // robe with shoulders, filling the frame's width towards the middle
+    cairo_move_to(cr, 21, 71);
+    cairo_line_to(cr, 21, 63);
+    cairo_curve_to(cr, 22, 57, 30, 53.5, 40, 52.5);
     cairo_line_to(cr, 60, 52.5);
-    cairo_curve_to(cr, 71, 55, 75, 60, 76, 71);
+    cairo_curve_to(cr, 70, 53.5, 78, 57, 79, 63);
+    cairo_line_to(cr, 79, 71);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(24, 0, 76, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, darker(robe, 0.25).r, darker(robe, 0.25).g, darker(robe, 0.25).b);
+    cairo_pattern_t* g = cairo_pattern_create_linear(21, 0, 79, 0);
+    const Rgb edge = darker(robe, 0.3);
+    cairo_pattern_add_color_stop_rgb(g, 0, edge.r, edge.g, edge.b);
     cairo_pattern_add_color_stop_rgb(g, 0.5, robeLight.r, robeLight.g, robeLight.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, darker(robe, 0.25).r, darker(robe, 0.25).g, darker(robe, 0.25).b);
+    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     set(cr, kInk);
     cairo_stroke(cr);
-    // embroidered bands on the sleeves
+    // sleeves: a seam with gold embroidery down each arm
     set(cr, kGold);
     cairo_set_line_width(cr, 1.6);
-    cairo_move_to(cr, 28.5, 71);
-    cairo_curve_to(cr, 29.5, 63, 32, 58, 37, 55.5);
-    cairo_move_to(cr, 71.5, 71);
-    cairo_curve_to(cr, 70.5, 63, 68, 58, 63, 55.5);
+    cairo_move_to(cr, 30, 71);
+    cairo_curve_to(cr, 30, 63, 32, 57.5, 36, 54.5);
+    cairo_move_to(cr, 70, 71);
+    cairo_curve_to(cr, 70, 63, 68, 57.5, 64, 54.5);
     cairo_stroke(cr);
     for (int i = 0; i < 4; ++i) {
-        cairo_arc(cr, 30 + i * 1.8, 68 - i * 3.4, 0.55, 0, 2 * M_PI);
+        cairo_arc(cr, 25.5, 69 - i * 3.6, 0.6, 0, 2 * M_PI);
         cairo_close_path(cr);
-        cairo_arc(cr, 70 - i * 1.8, 68 - i * 3.4, 0.55, 0, 2 * M_PI);
+        cairo_arc(cr, 74.5, 69 - i * 3.6, 0.6, 0, 2 * M_PI);
         cairo_close_path(cr);
     }
-    set(cr, kInk, 0.6);
+    set(cr, kGold, 0.9);
     cairo_fill(cr);
     cairo_set_line_width(cr, 0.7);
     // collar
