@@ -1,0 +1,201 @@
+#include "engine/platform/FileSystem.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+std::string Describe(std::string_view step, const std::string& path, int err) {
+    return std::string(step) + " " + path + ": " + std::strerror(err);
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+}
+
+std::string ParentOf(const std::string& path) {
+    std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+// Opens a new, exclusive temporary file next to path. The name carries the pid and a counter so two
+// writers never share one; O_EXCL skips a name that a killed process with the same pid left behind.
+int OpenTemp(const std::string& path, std::string& tempPath, int& err) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = path + std::string(kTempMarker) + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter.fetch_add(1));
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            return fd;
+        err = errno;
+        if (err != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileSystem::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::int64_t> FileSystem::FileLength(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string& path,
+                                                              std::error_code* error) {
+    auto fail = [error](int err) -> std::optional<std::vector<std::uint8_t>> {
+        if (error)
+            *error = std::error_code(err, std::generic_category());
+        return std::nullopt;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            return fail(err);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    if (error)
+        error->clear();
+    return bytes;
+}
+
+bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                                 std::string* error) {
+    std::string tempPath;
+    int err = 0;
+    int fd = OpenTemp(path, tempPath, err);
+    if (fd < 0) {
+        SetError(error, Describe("cannot create a temporary file for", path, err));
+        return false;
+    }
+    auto abandon = [&](const std::string& step) {
+        SetError(error, Describe(step, tempPath, err));
+        ::unlink(tempPath.c_str());
+        return false;
+    };
+    if (!WriteAll(fd, bytes.data(), bytes.size(), err)) {
+        ::close(fd);
+        return abandon("cannot write");
+    }
+    // Without the fsync, a crash of the machine after the rename could leave the new name pointing at
+    // blocks that never reached the disk.
+    if (::fsync(fd) != 0) {
+        err = errno;
+        ::close(fd);
+        return abandon("cannot fsync");
+    }
+    // close can report a deferred write error (network file systems); a file that failed here is not
+    // one to rename over the good one.
+    if (::close(fd) != 0) {
+        err = errno;
+        return abandon("cannot close");
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        err = errno;
+        SetError(error, Describe("cannot rename " + tempPath + " over", path, err));
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The rename lives in the folder; fsync it so the new entry itself survives a crash of the machine.
+    // Some file systems cannot fsync a folder (EINVAL): the file is in place, which is all they offer.
+    std::string folder = ParentOf(path);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        SetError(error, Describe("cannot open folder", folder, errno));
+        return false;
+    }
+    if (::fsync(dirFd) != 0 && errno != EINVAL) {
+        err = errno;
+        ::close(dirFd);
+        SetError(error, Describe("cannot fsync folder", folder, err));
+        return false;
+    }
+    ::close(dirFd);
+    return true;
+}
+
+bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    return WriteFileAtomic(
+        path,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        error);
+}
+
+int FileSystem::RemoveAtomicLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(path).filename().string() + std::string(kTempMarker);
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(ParentOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && it->is_regular_file(ec) && fs::remove(it->path(), ec))
+            ++removed;
+    }
+    return removed;
+}
+
+bool FileSystem::CreateDirectories(const std::string& path, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) {
+        SetError(error, "cannot create folder " + path + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Rename(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetError(error, "cannot rename " + from + " to " + to + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// A tiny file-system service: existence, length, whole-file reads, and the crash-safe write that every
+// save goes through. Errors come back to the caller (as an error code or a text), which decides what
+// to log.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+class FileSystem {
+public:
+    // True if anything (file, folder, ...) is at path.
+    static bool Exists(const std::string& path);
+    // Size in bytes of the regular file at path; none if it is missing or not a regular file.
+    static std::optional<std::int64_t> FileLength(const std::string& path);
+    // The whole file; none on failure, with the cause in *error if given (no_such_file_or_directory
+    // for a missing file, so callers can tell "absent" from "unreadable").
+    static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path,
+                                                             std::error_code* error = nullptr);
+
+    // Replaces the file at path with bytes so that a reader, even after the writer was killed at any
+    // moment, sees either the old file or the new one, never a part: a temporary file in the same
+    // folder, fsync, checked close, rename over path, fsync of the folder. On failure path is left as
+    // it was, the temporary file is removed and *error (if given) says which step failed and why.
+    static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                                std::string* error = nullptr);
+    static bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                                std::string* error = nullptr);
+    // Removes temporary files that a killed WriteFileAtomic(path, ...) left behind; returns how many.
+    // Call only when no other writer of path is running.
+    static int RemoveAtomicLeftovers(const std::string& path);
+
+    // Creates the folder and its parents (true if it exists already).
+    static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+    // rename(2): atomically replaces to if it exists.
+    static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+};
+
+} // namespace engine

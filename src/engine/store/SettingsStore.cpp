@@ -1,0 +1,203 @@
+#include "engine/store/SettingsStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+SettingsStore* gCurrent = nullptr;
+
+// nlohmann-json throws when it serialises invalid UTF-8; checking on the way in keeps a bad value from
+// poisoning every later write.
+bool IsStorableText(std::string_view text) {
+    try {
+        (void)json(std::string(text)).dump();
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+// Parses the file into values; on failure returns the reason and leaves values untouched.
+template <typename Values>
+std::optional<std::string> Decode(const std::vector<std::uint8_t>& bytes, Values& values) {
+    json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded())
+        return "not valid JSON";
+    if (!doc.is_object())
+        return "not a JSON object";
+    Values decoded;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_string()) {
+            decoded.emplace(key, value.template get<std::string>());
+        } else if (value.is_number_unsigned()) {
+            // The parser files every non-negative integer as unsigned; above int64 it is no value we wrote.
+            auto n = value.template get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return "integer under \"" + key + "\" is out of range";
+            decoded.emplace(key, static_cast<std::int64_t>(n));
+        } else if (value.is_number_integer()) {
+            decoded.emplace(key, value.template get<std::int64_t>());
+        } else {
+            return "value under \"" + key + "\" is neither text nor an integer";
+        }
+    }
+    values = std::move(decoded);
+    return std::nullopt;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::string dataDir, std::string fileName) : mDir(std::move(dataDir)) {
+    mPath = mDir.empty() ? fileName : mDir + "/" + fileName;
+    Load();
+}
+
+SettingsStore::~SettingsStore() {
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+SettingsStore* SettingsStore::Current() {
+    return gCurrent;
+}
+void SettingsStore::SetCurrent(SettingsStore* store) {
+    gCurrent = store;
+}
+
+void SettingsStore::Load() {
+    // A process killed in the middle of a write leaves its temporary file; it never became the file.
+    if (int removed = FileSystem::RemoveAtomicLeftovers(mPath); removed > 0)
+        Log::Info("settings: removed " + std::to_string(removed) + " unfinished write(s) of " + mPath);
+
+    std::error_code ec;
+    auto bytes = FileSystem::ReadFile(mPath, &ec);
+    if (!bytes) {
+        if (ec == std::errc::no_such_file_or_directory) {
+            mLoadState = LoadState::Missing; // first start: nothing to report
+            return;
+        }
+        mLoadState = LoadState::Damaged;
+        mKeepAside = true;
+        Log::Error("settings: cannot read " + mPath + " (" + ec.message() +
+                   "); starting with empty settings");
+        return;
+    }
+    if (auto reason = Decode(*bytes, mValues)) {
+        mLoadState = LoadState::Damaged;
+        mKeepAside = true;
+        Log::Error("settings: " + mPath + " is damaged (" + *reason +
+                   "); starting with empty settings, the file is kept aside before the next save");
+        return;
+    }
+    mLoadState = LoadState::Loaded;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = mValues.find(key);
+    if (it != mValues.end())
+        if (const auto* text = std::get_if<std::string>(&it->second))
+            return *text;
+    return std::string(defaultValue);
+}
+
+std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultValue) const {
+    auto it = mValues.find(key);
+    if (it != mValues.end())
+        if (const auto* number = std::get_if<std::int64_t>(&it->second))
+            return *number;
+    return defaultValue;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return mValues.find(key) != mValues.end();
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (!IsStorableText(value)) {
+        Log::Error("settings: the text for \"" + std::string(key) + "\" is not valid UTF-8; not stored");
+        return false;
+    }
+    return Put(key, std::string(value));
+}
+
+bool SettingsStore::SetInt(std::string_view key, std::int64_t value) {
+    return Put(key, value);
+}
+
+bool SettingsStore::Put(std::string_view key, Value value) {
+    if (!IsStorableText(key)) {
+        Log::Error("settings: a key is not valid UTF-8; not stored");
+        return false;
+    }
+    auto it = mValues.find(key);
+    if (it == mValues.end()) {
+        mValues.emplace(std::string(key), std::move(value));
+    } else if (it->second == value && !mDirty) {
+        return true; // the file already holds it: spare the disk a write
+    } else {
+        it->second = std::move(value);
+    }
+    return Save();
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+    auto it = mValues.find(key);
+    if (it == mValues.end())
+        return !mDirty || Save();
+    mValues.erase(it);
+    return Save();
+}
+
+bool SettingsStore::KeepDamagedFileAside() {
+    if (!FileSystem::Exists(mPath))
+        return true;
+    std::string aside = mPath + ".damaged";
+    for (int n = 1; FileSystem::Exists(aside); ++n)
+        aside = mPath + ".damaged." + std::to_string(n);
+    std::string error;
+    if (!FileSystem::Rename(mPath, aside, &error)) {
+        Log::Error("settings: cannot keep the damaged file aside, so it is not replaced: " + error);
+        return false;
+    }
+    Log::Info("settings: kept the damaged file as " + aside);
+    return true;
+}
+
+bool SettingsStore::Save() {
+    auto fail = [this](const std::string& why) {
+        mDirty = true;
+        Log::Error("settings: cannot save " + mPath + ": " + why + "; the values stay in memory");
+        return false;
+    };
+    std::string error;
+    if (!mDir.empty() && !FileSystem::CreateDirectories(mDir, &error))
+        return fail(error);
+    if (mKeepAside) {
+        if (!KeepDamagedFileAside())
+            return fail("the damaged file is in the way");
+        mKeepAside = false;
+    }
+    json doc = json::object();
+    for (const auto& [key, value] : mValues)
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+    std::string text;
+    try {
+        text = doc.dump(2) + "\n";
+    } catch (const json::exception& e) {
+        return fail(e.what()); // unreachable while the setters check UTF-8; kept so no write can throw
+    }
+    if (!FileSystem::WriteFileAtomic(mPath, text, &error))
+        return fail(error);
+    mDirty = false;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The persistent key-value store of strings and 64-bit integers, kept in one JSON file in the user's data
+// folder. Every change is written through at once, crash-safely (FileSystem::WriteFileAtomic): a killed
+// process leaves either the previous file or the new one.
+//
+// File format: one JSON object, keys sorted, a JSON string for a text value and a JSON integer for an
+// integer value, e.g. {"tac": 1, "uc": "q3Jx..."}. A missing file is a first start and reads as empty.
+// Anything else that cannot be read (not JSON, not an object, a value of another type, an integer out of
+// the 64-bit range) also reads as empty and is logged as an error; the damaged file is renamed aside to
+// <file>.damaged (then .damaged.1, .2, ...) before the first write, so nothing of it is lost.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    enum class LoadState {
+        Missing, // no file yet: a first start
+        Loaded,
+        Damaged, // unreadable or malformed: started empty, reported in the log
+    };
+
+    // Reads dataDir/fileName now. The folder is created on the first write if it does not exist.
+    explicit SettingsStore(std::string dataDir, std::string fileName = "settings.json");
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The value under key, or defaultValue when the key is absent or holds the other kind of value.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    std::int64_t GetInt(std::string_view key, std::int64_t defaultValue = 0) const;
+    bool HasKey(std::string_view key) const;
+
+    // Change the value in memory and write the file through. The result says whether the file now holds
+    // the change; on false the error is logged and memory keeps the change, so a later write can still
+    // save it. A key or text that is not valid UTF-8 cannot be stored in JSON: it is refused (false,
+    // logged) and memory is left unchanged.
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetInt(std::string_view key, std::int64_t value);
+    bool DeleteKey(std::string_view key);
+    // Writes all values now (the setters already do; this is the explicit write-through).
+    bool Save();
+
+    const std::string& GetPath() const { return mPath; }
+    LoadState GetLoadState() const { return mLoadState; }
+
+    // The store the game uses, set by the application (not owned; cleared when that store is destroyed).
+    static SettingsStore* Current();
+    static void SetCurrent(SettingsStore* store);
+
+private:
+    using Value = std::variant<std::string, std::int64_t>;
+
+    void Load();
+    bool Put(std::string_view key, Value value);
+    bool KeepDamagedFileAside();
+
+    std::string mDir;
+    std::string mPath;
+    std::map<std::string, Value, std::less<>> mValues;
+    LoadState mLoadState = LoadState::Missing;
+    bool mKeepAside = false; // the file on disk is damaged and must be moved before it is replaced
+    bool mDirty = false;     // memory holds changes that the last write failed to save
+};
+
+} // namespace engine
