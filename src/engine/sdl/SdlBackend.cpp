@@ -1,1 +1,527 @@
-// SDL2 backend (window, renderer, input, audio) lives here.
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlTextCache.h"
+
+namespace engine {
+namespace {
+
+// What a sprite's `texture` holds: the texture and the renderer that made it. SDL_DestroyRenderer frees its
+// textures itself, so a holder that outlives its renderer must not free the texture again.
+struct TextureHolder {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> renderer;
+    bool opaque = false; // no transparent pixel: may be copied without blending
+    TextureHolder(SDL_Texture* t, std::weak_ptr<int> r, bool o)
+        : texture(t), renderer(std::move(r)), opaque(o) {}
+    ~TextureHolder() {
+        if (texture && !renderer.expired())
+            SDL_DestroyTexture(texture);
+    }
+    TextureHolder(const TextureHolder&) = delete;
+    TextureHolder& operator=(const TextureHolder&) = delete;
+};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Whether OpenGL here is a software rasteriser (Mesa llvmpipe under Xvfb). Without a GPU device node it
+// must be; otherwise it is probed on a hidden window of its own, so the real window never carries a GL
+// context it will not use. (The probe keeps the GL driver loaded, ~60 MB, hence the device check first.)
+bool OpenGlIsSoftware() {
+#ifdef __linux__
+    std::error_code ec;
+    if (!std::filesystem::exists("/dev/dri", ec))
+        return true;
+#endif
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!probe)
+        return true;
+    bool software = true;
+    if (SDL_GLContext ctx = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+        const std::string renderer = name ? Lower(reinterpret_cast<const char*>(name)) : "";
+        software = renderer.empty() || renderer.find("llvmpipe") != std::string::npos ||
+                   renderer.find("softpipe") != std::string::npos ||
+                   renderer.find("software") != std::string::npos ||
+                   renderer.find("swr") != std::string::npos;
+        Log::Info("SDL: OpenGL renderer is \"" +
+                  std::string(name ? reinterpret_cast<const char*>(name) : "") + "\"");
+        SDL_GL_DeleteContext(ctx);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
+}
+
+SDL_Color ToSdl(const Color& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+float ColumnLength(const Mat4& m, int col) {
+    return std::sqrt(m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
+}
+
+float PixelsPerUnit(const Scene& scene) {
+    const float half = const_cast<Scene&>(scene).MainCamera().orthographicSize;
+    return half > 0 ? scene.GetScreenSize().y / (half * 2.0f) : 1.0f;
+}
+
+// Two triangles over the local rectangle [x0, x1] x [y0, y1], projected orthographically (z dropped).
+void Project(const Scene& scene, const Mat4& world, float x0, float y0, float x1, float y1, SDL_Color color,
+             SDL_Vertex (&v)[4]) {
+    const Vec3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    // Texture rows run top down while local y runs up.
+    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 s = scene.WorldToScreen(world.TransformPoint(local[i]));
+        v[i] = SDL_Vertex{{s.x, s.y}, color, uv[i]};
+    }
+}
+
+constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+
+// Draws the projected quad. An upright, unmirrored rectangle (every UI element, a card lying flat) goes
+// through the rectangle calls, which the software renderer fills and blits many times faster than it
+// rasterises triangles; anything turned goes through SDL_RenderGeometry.
+void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4],
+                   bool opaqueTexture = false) {
+    constexpr float eps = 1e-3f;
+    const bool upright = std::fabs(v[0].position.y - v[1].position.y) < eps &&
+                         std::fabs(v[2].position.y - v[3].position.y) < eps &&
+                         std::fabs(v[0].position.x - v[3].position.x) < eps &&
+                         std::fabs(v[1].position.x - v[2].position.x) < eps &&
+                         v[1].position.x > v[0].position.x && v[0].position.y > v[3].position.y;
+    if (!upright) {
+        if (texture)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, texture, v, 4, QUAD_INDICES, 6);
+        return;
+    }
+    const SDL_FRect rect{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
+                         v[1].position.y - v[3].position.y};
+    const SDL_Color c = v[0].color;
+    // Blending costs the software renderer several times a plain fill or copy: skip it where the result
+    // is opaque anyway.
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &rect);
+        return;
+    }
+    // Colour and alpha modulation apply to rectangle copies (unlike geometry, where the vertices carry them).
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (opaqueTexture)
+        SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer, texture, nullptr, &rect);
+}
+
+// Whether every pixel of a surface is fully opaque.
+bool IsOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask)
+        return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+} // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
+
+void SdlBackend::Shutdown() {
+    mText.reset();
+    mRendererToken.reset();
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    mRenderer = nullptr;
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+    mAudio.reset();
+    if (mSdlInitialised) {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+        mSdlInitialised = false;
+    }
+}
+
+bool SdlBackend::Init(const BackendOptions& options) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SDL: cannot initialise video: ") + SDL_GetError());
+        return false;
+    }
+    mSdlInitialised = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Error(std::string("SDL: PNG support missing: ") + IMG_GetError());
+    if (TTF_Init() != 0)
+        Log::Error(std::string("SDL: cannot initialise fonts: ") + TTF_GetError());
+
+    const int w = std::max(options.width, 1), h = std::max(options.height, 1);
+    mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!mWindow) {
+        Log::Error(std::string("SDL: cannot open window: ") + SDL_GetError());
+        return false;
+    }
+    if (!CreateRenderer())
+        return false;
+    mText = std::make_unique<SdlTextCache>(mRenderer, std::filesystem::path(options.assetDir) / "fonts");
+    // SDL starts with text input on; the on-screen keyboard should only show for a focused field.
+    SDL_StopTextInput();
+    mTextInput = false;
+
+    auto audio = std::make_unique<SdlAudio>();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio->Open()) {
+        mAudio = std::move(audio);
+    } else {
+        Log::Error(std::string("SDL: no sound device, playing silently: ") + SDL_GetError());
+        mAudio = std::make_unique<HeadlessAudio>();
+        mAudioFallback = true;
+    }
+    mLastTick = std::chrono::steady_clock::now();
+    mForceNext = true;
+    return true;
+}
+
+bool SdlBackend::CreateRenderer() {
+    RendererKind kind = mRendererKind;
+    if (const char* env = std::getenv("TABLORA_RENDERER")) {
+        const std::string v = Lower(env);
+        kind = v == "software"      ? RendererKind::Software
+               : v == "accelerated" ? RendererKind::Accelerated
+                                    : kind;
+    }
+    if (kind == RendererKind::Auto) {
+        // Only desktop drivers can have a software OpenGL; phones always have a GPU (and one window).
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const bool desktop =
+            driver == "x11" || driver == "wayland" || driver == "dummy" || driver == "offscreen";
+        kind = desktop && (driver == "dummy" || OpenGlIsSoftware()) ? RendererKind::Software
+                                                                    : RendererKind::Accelerated;
+    }
+    if (kind == RendererKind::Accelerated) {
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+        if (!mRenderer)
+            Log::Error(std::string("SDL: no accelerated renderer, using software: ") + SDL_GetError());
+    }
+    if (!mRenderer) {
+        // Without this hint SDL backs the window surface with a GL texture, which is what costs under Xvfb.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!mRenderer) {
+        Log::Error(std::string("SDL: cannot create renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(mRenderer, &info);
+    mRendererName = info.name ? info.name : "";
+    Log::Info("SDL: renderer " + mRendererName);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    mRendererToken = std::make_shared<int>(0);
+    return true;
+}
+
+Vec2 SdlBackend::GetScreenSize() const {
+    int w = 0, h = 0;
+    if (mRenderer)
+        SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlBackend::WindowToPixels(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(mWindow, &ww, &wh);
+    const Vec2 px = GetScreenSize();
+    // Mouse events are in window units; on high-DPI screens the drawable has more pixels.
+    return {ww > 0 ? x * px.x / static_cast<float>(ww) : x, wh > 0 ? y * px.y / static_cast<float>(wh) : y};
+}
+
+Vec2 SdlBackend::NormalizedToPixels(float x, float y) const {
+    const Vec2 px = GetScreenSize();
+    return {x * px.x, y * px.y};
+}
+
+bool SdlBackend::PumpEvents(Scene& scene) {
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                mForceNext = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture is gone: forget the cached ones (a new token makes sprites load again).
+            if (mText)
+                mText->Clear();
+            mRendererToken = std::make_shared<int>(0);
+            mForceNext = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            mForceNext = true;
+            break;
+        // Each touch arrives twice, as a finger and as a synthetic mouse event (and on some systems each
+        // mouse click also as a synthetic finger). Take real mice and real fingers, drop the synthetic ones.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                const Vec2 p = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                e.type == SDL_MOUSEBUTTONDOWN ? scene.QueuePointerDown(p) : scene.QueuePointerUp(p);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                scene.QueuePointerMove(
+                    WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            // One pointer: a second finger while the first is down is ignored.
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && !mFingerDown) {
+                mFingerDown = true;
+                mFingerId = e.tfinger.fingerId;
+                scene.QueuePointerDown(NormalizedToPixels(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && mFingerDown && e.tfinger.fingerId == mFingerId)
+                scene.QueuePointerMove(NormalizedToPixels(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && mFingerDown && e.tfinger.fingerId == mFingerId) {
+                mFingerDown = false;
+                scene.QueuePointerUp(NormalizedToPixels(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.key.repeat)
+                scene.QueueBackKey();
+            else if (key == SDLK_BACKSPACE && mTextInput)
+                scene.QueueEditKey(EditKey::Backspace);
+            else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && mTextInput && !e.key.repeat)
+                scene.QueueEditKey(EditKey::Enter);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (mTextInput)
+                scene.QueueText(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const Vec2 size = GetScreenSize();
+    if (size.x > 0 && size.y > 0 && !(size == scene.GetScreenSize())) {
+        scene.SetScreenSize(size);
+        mForceNext = true;
+    }
+    // Text input (and a phone's keyboard) only while a field has the focus.
+    const bool wantText = scene.GetFocused() != nullptr;
+    if (wantText != mTextInput) {
+        wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+        mTextInput = wantText;
+    }
+    return running;
+}
+
+void* SdlBackend::SpriteTexture(const DrawItem& item, bool& opaque) {
+    const Sprite& sprite = *item.sprite;
+    if (auto* h = static_cast<TextureHolder*>(sprite.texture.get());
+        h && h->renderer.lock() == mRendererToken) {
+        opaque = h->opaque;
+        return h->texture;
+    }
+    SDL_Texture* texture = nullptr;
+    opaque = false;
+    if (SDL_Surface* surface = IMG_Load(sprite.file.string().c_str())) {
+        opaque = IsOpaque(surface);
+        texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Art is drawn at 2x and shown smaller: linear filtering keeps edges smooth where supported.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        Log::Error("SDL: cannot load sprite " + sprite.file.string() + ": " + IMG_GetError());
+    }
+    // A failed load is cached too (as null), so it is reported once rather than every frame.
+    sprite.texture = std::make_shared<TextureHolder>(texture, mRendererToken, opaque);
+    return texture;
+}
+
+void SdlBackend::DrawQuad(const Scene& scene, const DrawItem& item) {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    if (item.sprite) {
+        texture = static_cast<SDL_Texture*>(SpriteTexture(item, opaque));
+        if (!texture)
+            return;
+    }
+    SDL_Vertex v[4];
+    const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
+    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), v);
+    DrawProjected(mRenderer, texture, v, opaque);
+}
+
+void SdlBackend::DrawText(const Scene& scene, const DrawItem& item) {
+    const float ppu = PixelsPerUnit(scene);
+    const float sx = ColumnLength(item.world, 0) * ppu, sy = ColumnLength(item.world, 1) * ppu;
+    if (sx <= 0 || sy <= 0)
+        return;
+    // Rendered at its size on screen, so glyphs map 1:1 to pixels and stay crisp at any window size.
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * sy));
+    const int wrap = item.size.x > 0 ? static_cast<int>(std::floor(item.size.x * sx)) : 0;
+    const int align = static_cast<int>(item.align);
+    const int column = align % 3, row = align / 3; // left/centre/right, upper/middle/lower
+    const auto* entry =
+        mText->Get(item.text, pixelSize, item.bold, wrap, static_cast<SdlTextCache::HAlign>(column));
+    if (!entry)
+        return;
+    // The block's size in local units, placed in the node's rectangle by the alignment.
+    const float w = static_cast<float>(entry->width) / sx, h = static_cast<float>(entry->height) / sy;
+    const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
+    const float x0 = column == 0 ? -hx : column == 1 ? -w * 0.5f : hx - w;
+    const float y1 = row == 0 ? hy : row == 1 ? h * 0.5f : -hy + h;
+    SDL_Vertex v[4];
+    Project(scene, item.world, x0, y1 - h, x0 + w, y1, ToSdl(item.color), v);
+    // Snap the block to whole pixels (one shift for all corners) so unrotated text is not resampled.
+    const float dx = std::round(v[3].position.x) - v[3].position.x;
+    const float dy = std::round(v[3].position.y) - v[3].position.y;
+    for (auto& vertex : v) {
+        vertex.position.x += dx;
+        vertex.position.y += dy;
+    }
+    DrawProjected(mRenderer, entry->texture, v);
+}
+
+void SdlBackend::Draw(Scene& scene) {
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    scene.CollectDrawList(mDrawList);
+    for (const DrawItem& item : mDrawList)
+        item.kind == DrawItem::Kind::Text ? DrawText(scene, item) : DrawQuad(scene, item);
+}
+
+void SdlBackend::Present(Scene& scene, bool force) {
+    if (!mRenderer)
+        return;
+    const uint64_t version = scene.GetVisualVersion();
+    if (!force && !mForceNext && version == mPresentedVersion)
+        return;
+    Draw(scene);
+    SDL_RenderPresent(mRenderer);
+    mPresentedVersion = version;
+    mForceNext = false;
+    ++mPresentCount;
+}
+
+void SdlBackend::WaitNextTick(int targetFps) {
+    using Clock = std::chrono::steady_clock;
+    const int fps = std::max(targetFps, 1);
+    const auto now = Clock::now();
+    // Deadlines are absolute (anchor + n periods, in whole nanoseconds from exact integer maths), so the
+    // average is exactly fps however long each frame's work took.
+    if (fps != mTickFps || mNextTick == Clock::time_point{} ||
+        now - mNextTick > std::chrono::milliseconds(100)) {
+        // First tick, a new rate, or a stall: start counting again from now instead of rushing to catch up.
+        mTickFps = fps;
+        mTickAnchor = now;
+        mTickIndex = 0;
+    }
+    ++mTickIndex;
+    mNextTick = mTickAnchor + std::chrono::nanoseconds(mTickIndex * 1'000'000'000LL / fps);
+    std::this_thread::sleep_until(mNextTick);
+
+    const auto woke = Clock::now();
+    const double dt = std::chrono::duration<double>(woke - mLastTick).count();
+    mLastTick = woke;
+    if (mClock)
+        mClock->SetFrameTime(static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+}
+
+bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
+    if (!mRenderer)
+        return false;
+    Draw(scene);
+    const Vec2 size = GetScreenSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    // RGB, no alpha: the window surface's alpha byte is not meaningful and would make the PNG transparent.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot &&
+              SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (ok)
+        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok)
+        Log::Error("SDL: cannot write screenshot " + pngPath + ": " + SDL_GetError());
+    if (shot)
+        SDL_FreeSurface(shot);
+    SDL_RenderPresent(mRenderer);
+    mPresentedVersion = scene.GetVisualVersion();
+    mForceNext = false;
+    ++mPresentCount;
+    return ok;
+}
+
+void SdlBackend::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Error("SDL: cannot open " + url + ": " + SDL_GetError());
+}
+
+} // namespace engine

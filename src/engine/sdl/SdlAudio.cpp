@@ -1,0 +1,237 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// What a clip's `data` holds: the decoded chunk and the device it was decoded for.
+struct ChunkHolder {
+    Mix_Chunk* chunk = nullptr;
+    std::weak_ptr<int> device;
+    ChunkHolder(Mix_Chunk* c, std::weak_ptr<int> d) : chunk(c), device(std::move(d)) {}
+    ~ChunkHolder() {
+        // Mix_FreeChunk is safe after Mix_CloseAudio: it only detaches the chunk from live channels.
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    }
+    ChunkHolder(const ChunkHolder&) = delete;
+    ChunkHolder& operator=(const ChunkHolder&) = delete;
+};
+
+} // namespace
+
+SdlAudio::SdlAudio() = default;
+
+SdlAudio::~SdlAudio() {
+    if (mOpen) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+}
+
+bool SdlAudio::Open() {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Error(std::string("SDL: cannot open audio device: ") + Mix_GetError());
+        return false;
+    }
+    mOpen = true;
+    mChannels = Mix_AllocateChannels(16);
+    mChannelTaken.assign(static_cast<size_t>(mChannels), false);
+    return true;
+}
+
+SdlAudio::Voice* SdlAudio::Find(int voice) {
+    return voice >= 0 && voice < static_cast<int>(mVoices.size()) && mVoices[voice].used ? &mVoices[voice]
+                                                                                         : nullptr;
+}
+const SdlAudio::Voice* SdlAudio::Find(int voice) const {
+    return voice >= 0 && voice < static_cast<int>(mVoices.size()) && mVoices[voice].used ? &mVoices[voice]
+                                                                                         : nullptr;
+}
+
+int SdlAudio::FreeChannel() {
+    for (auto& v : mVoices)
+        DropFinishedOneShots(v);
+    for (int ch = 0; ch < mChannels; ++ch)
+        if (!mChannelTaken[ch] && !Mix_Playing(ch))
+            return ch;
+    // All busy: grow the mixer (channels are cheap when silent).
+    const int first = mChannels;
+    mChannels = Mix_AllocateChannels(mChannels * 2);
+    mChannelTaken.resize(static_cast<size_t>(mChannels), false);
+    return first < mChannels ? first : -1;
+}
+
+void SdlAudio::DropFinishedOneShots(Voice& v) {
+    // Mix_Playing stays 1 while paused, so a paused one-shot is kept.
+    std::erase_if(v.oneShots, [&](int ch) {
+        if (Mix_Playing(ch))
+            return false;
+        mChannelTaken[ch] = false;
+        return true;
+    });
+}
+
+int SdlAudio::CreateVoice() {
+    size_t index = 0;
+    while (index < mVoices.size() && mVoices[index].used)
+        ++index;
+    if (index == mVoices.size())
+        mVoices.emplace_back();
+    Voice& v = mVoices[index];
+    v = Voice{};
+    v.used = true;
+    if (mOpen) {
+        v.channel = FreeChannel();
+        if (v.channel >= 0)
+            mChannelTaken[v.channel] = true;
+    }
+    return static_cast<int>(index);
+}
+
+void SdlAudio::ReleaseVoice(int voice) {
+    Voice* v = Find(voice);
+    if (!v)
+        return;
+    Stop(voice);
+    if (v->channel >= 0)
+        mChannelTaken[v->channel] = false;
+    *v = Voice{};
+}
+
+Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
+    if (auto* h = static_cast<ChunkHolder*>(clip.data.get()); h && h->device.lock() == mToken)
+        return h->chunk;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.string().c_str());
+    if (!chunk)
+        Log::Error("SDL: cannot load sound " + clip.file.string() + ": " + Mix_GetError());
+    // A failed load is remembered too, so a missing file is reported once, not on every play.
+    clip.data = std::make_shared<ChunkHolder>(chunk, mToken);
+    return chunk;
+}
+
+void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+    Voice* v = Find(voice);
+    if (!v)
+        return;
+    v->loop = loop;
+    v->volume = volume;
+    if (v->paused)
+        Resume(voice);
+    if (!mOpen || v->channel < 0)
+        return;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk)
+        return;
+    Mix_Volume(v->channel, MixVolume(volume));
+    if (Mix_PlayChannel(v->channel, chunk, loop ? -1 : 0) < 0)
+        Log::Error(std::string("SDL: cannot play sound: ") + Mix_GetError());
+}
+
+void SdlAudio::PlayOneShot(int voice, const AudioClip& clip, float volume) {
+    Voice* v = Find(voice);
+    if (!v || !mOpen)
+        return;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk)
+        return;
+    const int ch = FreeChannel();
+    if (ch < 0)
+        return;
+    Mix_Volume(ch, MixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, 0) < 0) {
+        Log::Error(std::string("SDL: cannot play sound: ") + Mix_GetError());
+        return;
+    }
+    mChannelTaken[ch] = true;
+    v->oneShots.push_back(ch);
+    if (v->paused)
+        Mix_Pause(ch); // a paused source stays silent until resumed
+}
+
+void SdlAudio::Stop(int voice) {
+    Voice* v = Find(voice);
+    if (!v)
+        return;
+    v->paused = false;
+    if (!mOpen)
+        return;
+    if (v->channel >= 0)
+        Mix_HaltChannel(v->channel);
+    for (int ch : v->oneShots) {
+        Mix_HaltChannel(ch);
+        mChannelTaken[ch] = false;
+    }
+    v->oneShots.clear();
+}
+
+void SdlAudio::Pause(int voice) {
+    Voice* v = Find(voice);
+    if (!v || v->paused || !IsPlaying(voice))
+        return;
+    v->paused = true;
+    if (v->channel >= 0)
+        Mix_Pause(v->channel);
+    for (int ch : v->oneShots)
+        Mix_Pause(ch);
+}
+
+void SdlAudio::Resume(int voice) {
+    Voice* v = Find(voice);
+    if (!v || !v->paused)
+        return;
+    v->paused = false;
+    if (v->channel >= 0)
+        Mix_Resume(v->channel);
+    for (int ch : v->oneShots)
+        Mix_Resume(ch);
+}
+
+void SdlAudio::SetVolume(int voice, float volume) {
+    Voice* v = Find(voice);
+    if (!v)
+        return;
+    v->volume = volume;
+    if (mOpen && v->channel >= 0)
+        Mix_Volume(v->channel, MixVolume(volume));
+}
+
+void SdlAudio::SetLoop(int voice, bool loop) {
+    if (Voice* v = Find(voice))
+        v->loop = loop;
+}
+
+bool SdlAudio::IsPlaying(int voice) const {
+    const Voice* v = Find(voice);
+    if (!v || !mOpen)
+        return false;
+    if (v->channel >= 0 && Mix_Playing(v->channel))
+        return true;
+    return std::any_of(v->oneShots.begin(), v->oneShots.end(), [](int ch) { return Mix_Playing(ch) != 0; });
+}
+
+bool SdlAudio::IsPaused(int voice) const {
+    const Voice* v = Find(voice);
+    return v && v->paused && IsPlaying(voice);
+}
+
+int SdlAudio::GetOneShotChannelCount(int voice) const {
+    const Voice* v = Find(voice);
+    if (!v)
+        return 0;
+    return static_cast<int>(
+        std::count_if(v->oneShots.begin(), v->oneShots.end(), [](int ch) { return Mix_Playing(ch) != 0; }));
+}
+
+} // namespace engine

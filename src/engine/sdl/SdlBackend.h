@@ -1,0 +1,88 @@
+#pragma once
+// The SDL2 backend: a resizable window, a renderer that draws the scene's draw list (quads projected
+// through their full 3D world matrix, sprites, texts), input into the scene's queues, SDL_mixer audio and a
+// frame pacer that sleeps until the next tick. It draws and presents only when the scene's visual version
+// moved or the window needs it, so a still screen costs almost nothing.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/core/DrawList.h"
+#include "engine/platform/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlTextCache;
+class SystemClock;
+
+class SdlBackend : public Backend {
+public:
+    // Which renderer Init picks. Auto: the GPU renderer unless its OpenGL is a software rasteriser
+    // (Xvfb, no GPU), then SDL's software renderer straight onto the window surface, which costs far less.
+    enum class RendererKind { Auto, Software, Accelerated };
+
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Before Init. The environment variable TABLORA_RENDERER=software|accelerated overrides Auto.
+    void SetRendererKind(RendererKind kind) { mRendererKind = kind; }
+    // The clock whose frame time WaitNextTick sets (not owned; may be null).
+    void SetClock(SystemClock* clock) { mClock = clock; }
+
+    bool Init(const BackendOptions& options) override;
+    AudioDevice* GetAudio() override { return mAudio.get(); }
+    Vec2 GetScreenSize() const override;
+    bool PumpEvents(Scene& scene) override;
+    void Present(Scene& scene, bool force = false) override;
+    void WaitNextTick(int targetFps) override;
+    bool Screenshot(Scene& scene, const std::string& pngPath) override;
+    void OpenURL(const std::string& url) override;
+    long GetPresentCount() const override { return mPresentCount; }
+
+    // The renderer in use ("software", "opengl", ...), after Init.
+    const std::string& GetRendererName() const { return mRendererName; }
+    // True when audio is silent because no sound device could be opened.
+    bool IsAudioFallback() const { return mAudioFallback; }
+
+private:
+    void Shutdown();
+    bool CreateRenderer();
+    void Draw(Scene& scene);
+    void DrawQuad(const Scene& scene, const DrawItem& item);
+    void DrawText(const Scene& scene, const DrawItem& item);
+    // The sprite's texture (loaded on first use; null if it cannot be), and whether it has no transparency.
+    void* SpriteTexture(const DrawItem& item, bool& opaque);
+    Vec2 WindowToPixels(float x, float y) const;
+    Vec2 NormalizedToPixels(float x, float y) const;
+
+    RendererKind mRendererKind = RendererKind::Auto;
+    SystemClock* mClock = nullptr;
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::string mRendererName;
+    // Alive while mRenderer is: sprite textures cached in sprites check it before they are used or freed.
+    std::shared_ptr<int> mRendererToken;
+    std::unique_ptr<SdlTextCache> mText;
+    std::unique_ptr<AudioDevice> mAudio;
+    bool mAudioFallback = false;
+    bool mSdlInitialised = false;
+    bool mTextInput = false;
+    DrawList mDrawList;
+    uint64_t mPresentedVersion = 0;
+    bool mForceNext = true;
+    long mPresentCount = 0;
+    bool mFingerDown = false;
+    long long mFingerId = 0;
+    int mTickFps = 0;
+    long long mTickIndex = 0;
+    std::chrono::steady_clock::time_point mTickAnchor{};
+    std::chrono::steady_clock::time_point mNextTick{};
+    std::chrono::steady_clock::time_point mLastTick{};
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Text textures for the SDL backend: each string is rendered once with SDL2_ttf at the pixel size it has on
+// screen and kept until it is no longer drawn for a while (least recently used goes first). Glyphs are
+// rendered white and tinted by the vertex colour, so a colour change or a fade never re-renders the text.
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine {
+
+class SdlTextCache {
+public:
+    enum class HAlign { Left, Center, Right };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0; // pixels
+    };
+
+    // Fonts are fontDir/DejaVuSans.ttf and fontDir/DejaVuSans-Bold.ttf (TTF_Init must have run).
+    SdlTextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, size_t capacity = 256);
+    ~SdlTextCache();
+    SdlTextCache(const SdlTextCache&) = delete;
+    SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+    // The texture of a text; wrapWidth 0 breaks lines only at '\n'. Null if it cannot be rendered (logged
+    // once per reason). Valid until the next Get or Clear.
+    const Entry* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, HAlign align);
+    size_t Size() const { return mLru.size(); }
+    // Frees every texture (fonts stay open).
+    void Clear();
+
+private:
+    _TTF_Font* Font(bool bold, int pixelSize);
+    void Evict();
+
+    struct Slot {
+        std::string key;
+        Entry entry;
+    };
+    SDL_Renderer* mRenderer;
+    std::filesystem::path mFontDir;
+    size_t mCapacity;
+    std::list<Slot> mLru; // most recent first
+    std::unordered_map<std::string, std::list<Slot>::iterator> mIndex;
+    std::map<std::pair<bool, int>, _TTF_Font*> mFonts;
+    bool mFontErrorLogged = false;
+};
+
+} // namespace engine
