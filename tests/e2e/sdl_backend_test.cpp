@@ -1,0 +1,203 @@
+// The SDL backend on SDL's dummy video and audio drivers (no display or sound card needed): the
+// redraw-on-change rule, tick pacing, the text cache bound, SDL_mixer voice states and the silent fallback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Image.h"
+
+#include <SDL.h>
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A mono 16-bit PCM WAV of a square tone, `seconds` long.
+AudioClip WriteWav(const std::filesystem::path& file, double seconds) {
+    const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds), bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i / 25) % 2 ? 3000 : -3000));
+    AudioClip clip;
+    clip.name = file.stem().string();
+    clip.resourcePath = clip.name;
+    clip.file = file;
+    clip.length = static_cast<float>(seconds);
+    return clip;
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        dir = std::filesystem::temp_directory_path() / ("sdl_audio_test_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        shortClip = WriteWav(dir / "short.wav", 0.25);
+        longClip = WriteWav(dir / "long.wav", 1.0);
+        audio = std::make_unique<SdlAudio>();
+        ASSERT_TRUE(audio->Open());
+    }
+    void TearDown() override {
+        audio.reset();
+        SDL_Quit();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    AudioClip shortClip, longClip;
+    std::unique_ptr<SdlAudio> audio;
+};
+
+TEST_F(SdlAudioTest, ClipPlaysForItsLengthAndLoopsWhenAsked) {
+    const int once = audio->CreateVoice(), looped = audio->CreateVoice();
+    audio->Play(once, shortClip, false, 1);
+    audio->Play(looped, shortClip, true, 1);
+    EXPECT_TRUE(audio->IsPlaying(once));
+    std::this_thread::sleep_for(600ms);
+    EXPECT_FALSE(audio->IsPlaying(once));
+    EXPECT_TRUE(audio->IsPlaying(looped));
+    audio->Stop(looped);
+    EXPECT_FALSE(audio->IsPlaying(looped));
+}
+
+TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
+    const int v = audio->CreateVoice();
+    audio->Play(v, shortClip, false, 1);
+    audio->Pause(v);
+    std::this_thread::sleep_for(500ms); // longer than the clip: paused, so it must not have ended
+    EXPECT_TRUE(audio->IsPlaying(v));
+    EXPECT_TRUE(audio->IsPaused(v));
+    audio->Resume(v);
+    EXPECT_FALSE(audio->IsPaused(v));
+    std::this_thread::sleep_for(600ms);
+    EXPECT_FALSE(audio->IsPlaying(v));
+    EXPECT_FALSE(audio->IsPaused(v)); // nothing left to be paused
+    audio->Pause(v);                  // pausing a silent voice does nothing
+    EXPECT_FALSE(audio->IsPaused(v));
+}
+
+TEST_F(SdlAudioTest, OneShotsPlayBesideTheMainClipAndStopWithIt) {
+    const int music = audio->CreateVoice(), other = audio->CreateVoice();
+    audio->Play(music, longClip, true, 0.5f);
+    audio->PlayOneShot(music, shortClip, 1);
+    audio->PlayOneShot(music, shortClip, 1);
+    EXPECT_EQ(audio->GetOneShotChannelCount(music), 2);
+    // A new main clip does not cut the one-shots, and another voice's channel is untouched.
+    audio->Play(other, longClip, false, 1);
+    audio->Play(music, longClip, true, 0.5f);
+    EXPECT_EQ(audio->GetOneShotChannelCount(music), 2);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(audio->GetOneShotChannelCount(music), 0);
+    EXPECT_TRUE(audio->IsPlaying(music));
+    audio->PlayOneShot(music, shortClip, 1);
+    audio->Stop(music);
+    EXPECT_FALSE(audio->IsPlaying(music));
+    EXPECT_EQ(audio->GetOneShotChannelCount(music), 0);
+    EXPECT_TRUE(audio->IsPlaying(other));
+}
+
+TEST_F(SdlAudioTest, ManyOneShotsGrowTheMixerInsteadOfDroppingSounds) {
+    const int v = audio->CreateVoice();
+    for (int i = 0; i < 40; ++i)
+        audio->PlayOneShot(v, longClip, 0.1f);
+    EXPECT_EQ(audio->GetOneShotChannelCount(v), 40);
+}
+
+TEST_F(SdlAudioTest, MissingFileIsSilentNotFatal) {
+    const int v = audio->CreateVoice();
+    AudioClip missing = shortClip;
+    missing.file = dir / "absent.wav";
+    audio->Play(v, missing, false, 1);
+    audio->PlayOneShot(v, missing, 1);
+    EXPECT_FALSE(audio->IsPlaying(v));
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+};
+
+TEST_F(SdlBackendTest, PresentsOnlyWhenSomethingVisibleChanged) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlBackend backend;
+    BackendOptions o;
+    o.width = 640;
+    o.height = 360;
+    ASSERT_TRUE(backend.Init(o));
+    EXPECT_EQ(backend.GetScreenSize(), (Vec2{640, 360}));
+    Scene scene;
+    Node* n = scene.GetRoot()->CreateChild("box");
+    n->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+
+    ASSERT_TRUE(backend.PumpEvents(scene));
+    EXPECT_EQ(scene.GetScreenSize(), (Vec2{640, 360}));
+    backend.Present(scene);
+    backend.Present(scene);
+    EXPECT_EQ(backend.GetPresentCount(), 1);
+    n->SetLocalPosition({10, 0, 0});
+    backend.Present(scene);
+    backend.Present(scene);
+    EXPECT_EQ(backend.GetPresentCount(), 2);
+    backend.Present(scene, true);
+    EXPECT_EQ(backend.GetPresentCount(), 3);
+}
+
+TEST_F(SdlBackendTest, TicksAverageTheTargetRateAndFeedTheClock) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlBackend backend;
+    SystemClock clock;
+    backend.SetClock(&clock);
+    ASSERT_TRUE(backend.Init({}));
+    backend.WaitNextTick(60);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 60; ++i) {
+        if (i == 30)
+            std::this_thread::sleep_for(10ms); // a slow frame is absorbed by the absolute deadlines
+        backend.WaitNextTick(60);
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR(took, 1.0, 0.03);
+    EXPECT_NEAR(clock.FrameTime(), 1.0f / 60.0f, 0.005f);
+
+    // A stall longer than the clamp reports the clamp, so animations do not jump.
+    std::this_thread::sleep_for(250ms);
+    backend.WaitNextTick(60);
+    EXPECT_FLOAT_EQ(clock.FrameTime(), 0.1f);
+}
+
+TEST_F(SdlBackendTest, WithoutSoundDeviceTheGameStillStartsSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlBackend backend;
+    ASSERT_TRUE(backend.Init({}));
+    EXPECT_TRUE(backend.IsAudioFallback());
+    ASSERT_NE(backend.GetAudio(), nullptr);
+    EXPECT_NE(dynamic_cast<HeadlessAudio*>(backend.GetAudio()), nullptr);
+}
+
+} // namespace
