@@ -205,17 +205,21 @@ int main(int argc, char** argv) {
     });
 
     // The reference layout is 1366 x 768; narrower screens shrink the canvas to fit the width.
+    // Prints the button's place whenever the screen size changes, for tests that resize the window.
+    Vec2 fitted{};
     auto fit = [&] {
         const Vec2 s = scene.GetScreenSize();
+        if (s == fitted)
+            return;
+        fitted = s;
         const float visibleWidth = s.y > 0 ? s.x * 768.0f / s.y : 1366.0f;
         const float k = visibleWidth < 1366.0f ? visibleWidth / 1366.0f : 1.0f;
-        if (canvas->GetLocalScale().x != k)
-            canvas->SetLocalScale({k, k, 1});
+        canvas->SetLocalScale({k, k, 1});
+        const Vec2 centre = scene.WorldToScreen(buttonNode->GetWorldPosition());
+        std::printf("button %d %d\n", static_cast<int>(centre.x), static_cast<int>(centre.y));
+        std::fflush(stdout);
     };
     fit();
-    const Vec2 centre = scene.WorldToScreen(buttonNode->GetWorldPosition());
-    std::printf("button %d %d\n", static_cast<int>(centre.x), static_cast<int>(centre.y));
-    std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {

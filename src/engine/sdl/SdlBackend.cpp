@@ -213,10 +213,15 @@ bool SdlBackend::Init(const BackendOptions& options) {
     mTextInput = false;
 
     auto audio = std::make_unique<SdlAudio>();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio->Open()) {
+    bool sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!sound)
+        Log::Error(std::string("SDL: cannot initialise audio: ") + SDL_GetError());
+    sound = sound && audio->Open(); // Open logs its own failure
+    if (sound) {
         mAudio = std::move(audio);
     } else {
-        Log::Error(std::string("SDL: no sound device, playing silently: ") + SDL_GetError());
+        // Clips then "play" for their length on the clock, so the game runs the same without sound.
+        Log::Info("SDL: no sound device, playing silently");
         mAudio = std::make_unique<HeadlessAudio>();
         mAudioFallback = true;
     }
