@@ -83,9 +83,9 @@ float ColumnLength(const Mat4& m, int col) {
     return std::sqrt(m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
 }
 
+// Screen pixels per world unit, from the scene's own projection.
 float PixelsPerUnit(const Scene& scene) {
-    const float half = const_cast<Scene&>(scene).MainCamera().orthographicSize;
-    return half > 0 ? scene.GetScreenSize().y / (half * 2.0f) : 1.0f;
+    return scene.WorldToScreen({1, 0, 0}).x - scene.WorldToScreen({}).x;
 }
 
 // Two triangles over the local rectangle [x0, x1] x [y0, y1], projected orthographically (z dropped).
