@@ -1,5 +1,6 @@
 #include "BLACK_JACK/CBlackJackGame.h"
 
+
 #include "BLACK_JACK/CBJCardInfo.h"
 #include "engine/core/Clock.h"
 #include "frame/CRandomUtil.h"
@@ -8,6 +9,7 @@
 
 namespace BLACK_JACK {
 namespace {
+
 constexpr int32_t NO_CARD = -1;
 constexpr int32_t BLACKJACK = 21;
 } // namespace
@@ -24,8 +26,8 @@ int32_t CBlackJackGame::InitRandom() {
     CRandomUtil::InitRandom();
     const engine::Clock& clock = engine::Clock::Get();
     const int32_t burn = std::max(clock.Millisecond() % 300, 30);
-    for (int32_t i = 0; i < burn; ++i)
-        CRandomUtil::Get();
+    CRandomUtil::Discard(burn); // burn Get() draws
+
     return clock.Millisecond();
 }
 
@@ -36,18 +38,32 @@ void CBlackJackGame::InitCardList() {
         return;
 #endif
     const int32_t r = InitRandom();
-    CardList source;
-    CBJCardInfo::GetCardList(source, r <= 500);
-
-    mCardList.clear();
-    mCardList.reserve(CBJCardInfo::CARD_MAX);
-    // Draw without replacement: bounds 52, 51, .., 2, and the last card left goes at the bottom.
-    while (source.size() >= 2) {
-        const int32_t i = CRandomUtil::Get(static_cast<int32_t>(source.size()));
-        mCardList.push_back(source[static_cast<size_t>(i)]);
-        source.erase(source.begin() + i);
+    // The source deck as bytes packed eight to a word: removing position i (later codes move down one
+    // place) shifts a few words instead of up to 51 bytes. The shuffle runs every round.
+    constexpr int WORDS = (CBJCardInfo::CARD_MAX + 7) / 8;
+    uint64_t source[WORDS + 1] = {};
+    for (int32_t i = 0; i < CBJCardInfo::CARD_MAX; ++i) {
+        const uint64_t code = static_cast<uint64_t>(r <= 500 ? i : CBJCardInfo::CARD_MAX - 1 - i);
+        source[i / 8] |= code << (8 * (i % 8));
     }
-    mCardList.push_back(source.front());
+    mCardList.resize(CBJCardInfo::CARD_MAX);
+    // Draw without replacement: bounds 52, 51, .., 2, and the last card left goes at the bottom.
+    CRandomUtil::LocalDraws draws;
+    int32_t count = CBJCardInfo::CARD_MAX;
+    for (size_t k = 0; count >= 2; ++k, --count) {
+        const int32_t i = draws.Get(count);
+        const int w = i / 8;
+        const int shift = 8 * (i % 8);
+        mCardList[k] = static_cast<int32_t>((source[w] >> shift) & 0xFF);
+        const uint64_t keep = (uint64_t{1} << shift) - 1;
+        // Every word, without branches: a loop whose length depends on the draw mispredicts every time.
+        for (int v = 0; v < WORDS; ++v) {
+            const uint64_t shifted = (source[v] >> 8) | (source[v + 1] << 56);
+            const uint64_t mask = v < w ? ~uint64_t{0} : v == w ? keep : 0;
+            source[v] = (source[v] & mask) | (shifted & ~mask);
+        }
+    }
+    mCardList[CBJCardInfo::CARD_MAX - 1] = static_cast<int32_t>(source[0] & 0xFF);
 }
 
 void CBlackJackGame::StartGame() {

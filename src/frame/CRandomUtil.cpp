@@ -24,6 +24,20 @@ void CRandomUtil::InitRandom() {
     }
 }
 
+void CRandomUtil::Discard(int32_t n) {
+#ifdef TABLORA_TESTING
+    if (mObserver) {
+        for (int32_t i = 0; i < n; ++i)
+            Get();
+        return;
+    }
+#endif
+    CRandomEngine local = *m_RND;
+    for (int32_t i = 0; i < n; ++i)
+        DrawFull(local);
+    *m_RND = local;
+}
+
 double CRandomUtil::DrawDouble() {
     // 32 random bits scaled by 2^-32: exact, and never 1.
     const double value = static_cast<double>((*m_RND)()) * 0x1p-32;

@@ -4,7 +4,8 @@
 // needs the generator: the game manager seeds it at creation, before anything draws.
 #include <cstdint>
 #include <optional>
-#include <random>
+
+#include "frame/CRandomEngine.h"
 
 #ifdef TABLORA_TESTING
 #include <functional>
@@ -18,8 +19,10 @@ public:
     static void InitRandom();
 
     // Inline: the shoe burns hundreds of these per shuffle.
-    static int32_t Get() { return DrawRange(0, FULL_MAX + 1); }     // 0..2147483646
+    static int32_t Get() { return DrawFull(*m_RND); }               // 0..2147483646
     static int32_t Get(int32_t iMax) { return DrawRange(0, iMax); } // 0..iMax-1, iMax >= 1
+    // The same as n calls of Get() whose results are not used, on a register copy of the generator.
+    static void Discard(int32_t n);
     static float GetValue();                                        // [0, 1)
     static int32_t GetValue(int32_t iMax);                          // same as Get(iMax)
     static int32_t GetValue(int32_t iMin, int32_t iMax);            // iMin..iMax-1, iMin < iMax
@@ -29,6 +32,30 @@ public:
     static int32_t GetIntKey();   // 1..2147483646
     static uint8_t GetByteKey();  // 1..254
     static int16_t GetShortKey(); // non-zero; draws of 32768 and above wrap negative
+
+    // A run of Get(iMax) draws on a register copy of the generator, written back when the scope ends: the
+    // same results in the same order, without a round trip through memory per draw (the shuffle's 51).
+    class LocalDraws {
+    public:
+        LocalDraws() : mEngine(*m_RND) {}
+        ~LocalDraws() { *m_RND = mEngine; }
+        LocalDraws(const LocalDraws&) = delete;
+        LocalDraws& operator=(const LocalDraws&) = delete;
+        int32_t Get(int32_t iMax) {
+#ifdef TABLORA_TESTING
+            if (mObserver) {
+                *m_RND = mEngine;
+                const int32_t v = CRandomUtil::Get(iMax);
+                mEngine = *m_RND;
+                return v;
+            }
+#endif
+            return static_cast<int32_t>(mEngine.Bounded(static_cast<uint32_t>(iMax)));
+        }
+
+    private:
+        CRandomEngine mEngine;
+    };
 
 #ifdef TABLORA_TESTING
     // The four primitive draws, as a draw observer sees them.
@@ -63,20 +90,18 @@ private:
 #endif
         return value;
     }
-    // Unbiased 0..range-1 from 32-bit outputs by multiply and shift, rejecting the few low products
-    // that would favour some results (Lemire's method): one output per draw almost always, no division.
-    static uint32_t Bounded(uint32_t range) {
-        uint64_t product = uint64_t{static_cast<uint32_t>((*m_RND)())} * range;
-        if (static_cast<uint32_t>(product) < range) {
-            const uint32_t threshold = (0u - range) % range;
-            while (static_cast<uint32_t>(product) < threshold)
-                product = uint64_t{static_cast<uint32_t>((*m_RND)())} * range;
-        }
-        return static_cast<uint32_t>(product >> 32);
+    static uint32_t Bounded(uint32_t range) { return m_RND->Bounded(range); }
+    static int32_t DrawFull(CRandomEngine& engine) {
+        const auto value = static_cast<int32_t>(engine.BoundedFixed<static_cast<uint32_t>(FULL_MAX) + 1>());
+#ifdef TABLORA_TESTING
+        if (mObserver)
+            Notify(0, FULL_MAX + 1, value);
+#endif
+        return value;
     }
     static double DrawDouble();
 
-    inline static std::optional<std::mt19937> m_RND;
+    inline static std::optional<CRandomEngine> m_RND;
 #ifdef TABLORA_TESTING
     static void Notify(int32_t iMin, int32_t iMax, int32_t value);
     inline static DrawObserver mObserver;
