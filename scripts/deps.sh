@@ -7,7 +7,7 @@ PKGS=(build-essential cmake pkg-config git
   libcairo2-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth python3 sox imagemagick procps)
+  xvfb xauth xdotool bc python3 sox imagemagick procps)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
