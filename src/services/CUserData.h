@@ -1,0 +1,67 @@
+#pragma once
+// The two values that survive a restart: the player's credit and the terms flag, kept in the settings
+// store. The credit is stored only enciphered ("uc": Base64 of AES-CBC of its decimal text, under the key
+// text of the packaged resource "kinfo") and held in memory XOR-masked with a value drawn at every start,
+// so the plain number never sits in a field. The terms flag is a plain integer ("tac": 1 once accepted).
+//
+// Stored credits can only be read back with the key text that wrote them; an unreadable stored credit
+// reads as DEFAULT_UC. Neither the key text nor a plain credit is ever logged.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CUserData {
+public:
+    static constexpr int64_t DEFAULT_UC = 1000;
+
+    static CUserData& GetInstance();
+
+    // Draws the mask and reads the key text; logs "kinfo not found" when the resource is missing.
+    CUserData& Init();
+    // Reads credit and terms flag; never writes.
+    void Load();
+    // Writes the credit under "uc" (write-through). Refuses, with an error line, when there is nothing safe
+    // to write: before Load, or without a usable key (the stored credit is then left as it was).
+    void Save();
+    bool IsInitialized() const { return mInitialized; }
+
+    int64_t GetTotalCredit() const { return mKey ^ mTotalCredit; }
+    // Memory only, 64-bit two's complement with wrap-around; the caller decides when to Save.
+    void AddCredit(int64_t credit);
+    void SubCredit(int64_t credit);
+    void SetCredit(int64_t credit);
+
+    int32_t GetTermAndCondition() const { return mTermAndCondition; }
+    void SaveTermandCondition();
+
+    // A signed 64-bit decimal (white space around it and a leading sign allowed), else defaultValue.
+    static int64_t ParseLong(std::string_view value, int64_t defaultValue);
+
+#ifdef TABLORA_TESTING
+    // Test-only controls, compiled out of release builds.
+    struct Testing {
+        // Back to the state of a new process (the singleton lives for the whole test program).
+        static void Reset();
+        // Replaces the mask, keeping the credit.
+        static void Remask(int64_t mask);
+        static int64_t Mask();
+        static int64_t MaskedField();
+    };
+#endif
+
+private:
+    CUserData() = default;
+    void LoadTermAndCondition();
+    void Remask(int64_t mask);
+
+    static CUserData* mInstance;
+
+    std::optional<std::string> mKeyInfo;
+    int64_t mKey = 0;
+    int64_t mTotalCredit = 0;
+    bool mInitialized = false;
+    int32_t mTermAndCondition = 0;
+    // The stored "uc" could not be read at Load: the next Save keeps it aside instead of losing it.
+    std::optional<std::string> mUnreadableStored;
+};

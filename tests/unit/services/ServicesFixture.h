@@ -1,0 +1,90 @@
+#pragma once
+// A fresh user data store per test: a settings store in its own folder, a key text resource the test
+// chooses (or none), a new-process CUserData and a seeded random source.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "G_UTIL/CTextResource.h"
+#include "engine/store/SettingsStore.h"
+#include "frame/CRandomUtil.h"
+#include "services/CUserData.h"
+
+namespace services_test {
+
+// 32 bytes: AES-256. Test keys only; the game's key is a build setting.
+inline std::string TestKey(char fill = 'k') {
+    return std::string(32, fill);
+}
+
+class UserDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        mDir = std::filesystem::path(TABLORA_BINARY_DIR) / "test-tmp" / "services" /
+               (name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mDir);
+        std::filesystem::create_directories(mDir);
+        SetKinfo(TestKey());
+        mPreviousReader = G_UTIL::CTextResource::SetReader([this](const std::string& path) {
+            std::optional<std::vector<uint8_t>> bytes;
+            if (path == "kinfo" && mKinfo)
+                bytes.emplace(mKinfo->begin(), mKinfo->end());
+            return bytes;
+        });
+        OpenStore();
+    }
+    void TearDown() override {
+        engine::SettingsStore::SetCurrent(nullptr);
+        mStore.reset();
+        G_UTIL::CTextResource::SetReader(mPreviousReader);
+        CUserData::Testing::Reset();
+        CRandomUtil::Testing::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+    }
+
+    void SetKinfo(std::optional<std::string> text) { mKinfo = std::move(text); }
+    // (Re)opens the settings store from disk, as a new process would.
+    void OpenStore() {
+        engine::SettingsStore::SetCurrent(nullptr);
+        mStore = std::make_unique<engine::SettingsStore>(mDir.string());
+        engine::SettingsStore::SetCurrent(mStore.get());
+    }
+    // A new process: fresh store object, fresh user data, another random seed; then Init and Load.
+    CUserData& Restart(uint32_t seed) {
+        OpenStore();
+        CUserData::Testing::Reset();
+        CRandomUtil::Testing::Reset();
+        CRandomUtil::Testing::Seed(seed);
+        CUserData& u = CUserData::GetInstance().Init();
+        u.Load();
+        return u;
+    }
+    std::string SettingsFile() const {
+        std::ifstream in(mDir / "settings.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool SettingsFileExists() const { return std::filesystem::exists(mDir / "settings.json"); }
+
+    engine::SettingsStore& Store() { return *mStore; }
+
+private:
+    std::filesystem::path mDir;
+    std::unique_ptr<engine::SettingsStore> mStore;
+    std::optional<std::string> mKinfo;
+    G_UTIL::CTextResource::Reader mPreviousReader;
+};
+
+} // namespace services_test
