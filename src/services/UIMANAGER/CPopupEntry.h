@@ -1,0 +1,73 @@
+#pragma once
+// One entry of the popup registry: a weak reference to the registered component and the few actions the
+// registry may ask of it, captured when the popup registers itself (where its type is complete). So the
+// registry needs no popup's header, and a popup that was destroyed without unregistering counts as absent.
+#include <concepts>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace UIMANAGER {
+
+class CPopupEntry {
+public:
+    using OnSelectResult = std::function<void(bool yes)>;
+
+    CPopupEntry() = default;
+
+    template <class T>
+    requires std::derived_from<T, engine::Component>
+    static CPopupEntry Of(T* popup) {
+        CPopupEntry e;
+        if (!popup)
+            return e;
+        e.mComponent = static_cast<engine::Component*>(popup);
+        engine::Handle<T> h(popup);
+        if constexpr (requires(T & t) { t.Open(); })
+            e.mOpen = [h] { h->Open(); };
+        if constexpr (requires(T & t) { t.Close(); })
+            e.mClose = [h] { h->Close(); };
+        if constexpr (requires(T & t, const std::string& s, OnSelectResult cb) {
+                          t.Open(s, s);
+                          t.OpenSelect(s, s, cb);
+                      }) {
+            e.mOpenMsg = [h](const std::string& title, const std::string& msg) { h->Open(title, msg); };
+            e.mOpenSelect = [h](const std::string& title, const std::string& msg, OnSelectResult cb) {
+                h->OpenSelect(title, msg, std::move(cb));
+            };
+        }
+        if constexpr (requires(T & t) { t.Show(true); })
+            e.mShow = [h](bool visible) { h->Show(visible); };
+        return e;
+    }
+
+    // Set, and its component still exists in the scene.
+    bool IsRegistered() const { return mComponent.Get() != nullptr; }
+    template <class T> T* Get() const { return static_cast<T*>(mComponent.Get()); }
+
+    // Each does nothing when nothing is registered or the popup offers no such action.
+    void Open() const { Call(mOpen); }
+    void Close() const { Call(mClose); }
+    void Show(bool visible) const { Call(mShow, visible); }
+    void OpenMsg(const std::string& title, const std::string& msg) const { Call(mOpenMsg, title, msg); }
+    void OpenSelect(const std::string& title, const std::string& msg, OnSelectResult cb) const {
+        Call(mOpenSelect, title, msg, std::move(cb));
+    }
+
+private:
+    template <class F, class... A> void Call(const F& f, A&&... args) const {
+        if (IsRegistered() && f)
+            f(std::forward<A>(args)...);
+    }
+
+    engine::Handle<engine::Component> mComponent;
+    std::function<void()> mOpen;
+    std::function<void()> mClose;
+    std::function<void(bool)> mShow;
+    std::function<void(const std::string&, const std::string&)> mOpenMsg;
+    std::function<void(const std::string&, const std::string&, OnSelectResult)> mOpenSelect;
+};
+
+} // namespace UIMANAGER

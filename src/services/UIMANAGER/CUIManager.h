@@ -1,0 +1,85 @@
+#pragma once
+// The registry through which the game reaches its popups: each popup registers itself when it is created
+// (SetShop(this), ...) and unregisters when destroyed (SetShop(nullptr)); callers ask the registry for it,
+// so no part holds a scene reference to another. A registered popup counts only while its component still
+// exists in the scene. Also the cross-cutting popup actions: message box, yes/no question, close all,
+// terms closed, loading indicator.
+//
+// The setters are templates over the popup's own type so that the registry needs none of the popups'
+// headers; the getters default to the popup classes and are instantiated where the caller includes them.
+#include <cstddef>
+#include <string>
+
+#include "services/UIMANAGER/CPopupEntry.h"
+
+class CInsurancePop;
+class CUISetting;
+class CUITerm;
+class CUIShop;
+class CUISupport;
+class CUIMsgBox;
+
+namespace UIMANAGER {
+
+class CUITop;
+class CUILoading;
+
+class CUIManager {
+public:
+    using OnSelectResult = CPopupEntry::OnSelectResult;
+
+    static CUIManager& GetInstance();
+
+    template <class T> void SetInsurance(T* popUp) { mInsurance = CPopupEntry::Of(popUp); }
+    template <class T> void SetSetting(T* popUp) { mSetting = CPopupEntry::Of(popUp); }
+    template <class T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }
+    template <class T> void SetShop(T* popUp) { mShop = CPopupEntry::Of(popUp); }
+    template <class T> void SetSupport(T* popUp) { mSupport = CPopupEntry::Of(popUp); }
+    template <class T> void SetMsgBox(T* msgBox) { mMsgBox = CPopupEntry::Of(msgBox); }
+    void SetInsurance(std::nullptr_t) { mInsurance = {}; }
+    void SetSetting(std::nullptr_t) { mSetting = {}; }
+    void SetTerm(std::nullptr_t) { mTerm = {}; }
+    void SetShop(std::nullptr_t) { mShop = {}; }
+    void SetSupport(std::nullptr_t) { mSupport = {}; }
+    void SetMsgBox(std::nullptr_t) { mMsgBox = {}; }
+    void SetTop(CUITop* popUp);
+    void SetLoading(CUILoading* loading);
+
+    template <class T = CInsurancePop> T* GetInsurance() const { return mInsurance.Get<T>(); }
+    template <class T = CUISetting> T* GetSetting() const { return mSetting.Get<T>(); }
+    template <class T = CUITerm> T* GetTerm() const { return mTerm.Get<T>(); }
+    template <class T = CUIShop> T* GetShop() const { return mShop.Get<T>(); }
+    template <class T = CUISupport> T* GetSupport() const { return mSupport.Get<T>(); }
+    template <class T = CUIMsgBox> T* GetMsgBox() const { return mMsgBox.Get<T>(); }
+    CUITop* GetTop() const;
+    bool HasTerm() const { return mTerm.IsRegistered(); }
+
+    // Each does nothing when its target is not registered (a question's callback is then never called).
+    void OpenMsgBox(const std::string& title, const std::string& msg);
+    void OpenSelectMsgBox(const std::string& title, const std::string& msg, OnSelectResult callback);
+    // Closes the insurance popup, the settings panel, the shop, the support form, then the message box.
+    void ClosePopup();
+    void OnTermClosed();
+    void ShowLoading(bool visible);
+    // The top bar's buttons: Open() of the settings panel / the shop.
+    void OpenSetting();
+    void OpenShop();
+    // The terms dialog's Open(), for the game manager; false when none is registered.
+    bool OpenTerm();
+
+private:
+    CUIManager() = default;
+
+    static CUIManager* mInstance;
+
+    CPopupEntry mInsurance;
+    CPopupEntry mSetting;
+    CPopupEntry mTerm;
+    CPopupEntry mShop;
+    CPopupEntry mSupport;
+    CPopupEntry mTop;
+    CPopupEntry mMsgBox;
+    CPopupEntry mLoading;
+};
+
+} // namespace UIMANAGER
