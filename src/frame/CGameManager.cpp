@@ -10,6 +10,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
 #include "frame/GameHooks.h"
+#include "services/CUserData.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
+#include "services/UIMANAGER/CUIManager.h"
 
 CGameManager* CGameManager::mInstance = nullptr;
 
@@ -38,9 +41,14 @@ void CGameManager::Start() {
     if (engine::Node* iap = mIAP.Get())
         iap->SetActive(true);
     engine::Application::SetTargetFrameRate(60);
-    // The services and the table are added by the parts of the game that are linked in.
+    CUserData& userData = CUserData::GetInstance().Init();
+    userData.Load();
+    GetNode()->AddComponent<SOUND_MANAGER::CSoundManager>();
+    // The table controller is added by its part of the game when linked in.
     GameHooks::Get().OnGameManagerStart(*this);
-    if (GameHooks::Get().GetTermAndCondition() == 1)
+    const int terms = GameHooks::Get().termAndCondition ? GameHooks::Get().termAndCondition()
+                                                        : userData.GetTermAndCondition();
+    if (terms == 1)
         DestroyTermCanvas();
     else
         mNeedTermAndCondition = true;
@@ -48,7 +56,8 @@ void CGameManager::Start() {
 
 void CGameManager::Update() {
     ProcessDelayedAction();
-    if (mNeedTermAndCondition && GameHooks::Get().OpenTermsIfRegistered())
+    if (mNeedTermAndCondition &&
+        (UIMANAGER::CUIManager::GetInstance().OpenTerm() || GameHooks::Get().OpenTermsIfRegistered()))
         mNeedTermAndCondition = false;
     GameHooks::Get().CheckBackKey(*this);
 }

@@ -2,29 +2,91 @@
 
 #include <memory>
 
+#include "G_UTIL/CNumberText.h"
+#include "G_UTIL/CTextResource.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CGameManager.h"
+#include "services/CUserData.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
+#include "services/UIMANAGER/CUILoading.h"
+#include "services/UIMANAGER/CUITop.h"
 
 namespace {
 std::unique_ptr<engine::SettingsStore>& Store() {
     static std::unique_ptr<engine::SettingsStore> store;
     return store;
 }
+
+// The credit a script line names; false with an error for anything but one 64-bit whole number.
+bool CreditArg(const engine::ScriptRunner::Line& line, int64_t& credit, std::string& error) {
+    if (line.args.size() != 1) {
+        error = line.command + " needs one whole number";
+        return false;
+    }
+    const auto parsed = G_UTIL::CNumberText::ParseInt<int64_t>(line.args[0]);
+    if (!parsed) {
+        error = line.command + " needs one whole number";
+        return false;
+    }
+    credit = *parsed;
+    if (!CUserData::GetInstance().IsInitialized()) {
+        error = "user data not loaded yet (start the script with 'tick 1')";
+        return false;
+    }
+    return true;
+}
+
+void AddScriptCommands(engine::ScriptRunner& script) {
+    script.AddCommand("expect credit", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        int64_t want = 0;
+        if (!CreditArg(line, want, error))
+            return false;
+        const int64_t got = CUserData::GetInstance().GetTotalCredit();
+        if (got != want) {
+            error = "credit is " + std::to_string(got) + ", expected " + std::to_string(want);
+            return false;
+        }
+        return true;
+    });
+#ifdef TABLORA_TESTING
+    script.AddCommand("set credit", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        int64_t credit = 0;
+        if (!CreditArg(line, credit, error))
+            return false;
+        CUserData::GetInstance().SetCredit(credit);
+        CUserData::GetInstance().Save();
+        return true;
+    });
+#endif
+}
 } // namespace
 
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<CGameManager>("CGameManager");
+    r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
+    r.Register<UIMANAGER::CUITop>("CUITop");
+    r.Register<UIMANAGER::CUILoading>("CUILoading");
 }
 
 void StartGame(const GameStartup& startup) {
     RegisterGameComponents();
     Store() = std::make_unique<engine::SettingsStore>(startup.dataDir);
     engine::SettingsStore::SetCurrent(Store().get());
+    // The utility library reads packaged texts (the key resource) through the current resource loader.
+    G_UTIL::CTextResource::SetReader([](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+        engine::ResourceLoader* loader = engine::ResourceLoader::Current();
+        return loader ? loader->LoadText(path) : std::nullopt;
+    });
+    if (startup.script)
+        AddScriptCommands(*startup.script);
 }
 
 void StopGame() {
+    G_UTIL::CTextResource::SetReader(nullptr);
     engine::SettingsStore::SetCurrent(nullptr);
     Store().reset();
 }
