@@ -90,8 +90,10 @@ void CUITop::Update() {
     if (mCheckTime.GetSecond() < CHECK_INTERVAL)
         return;
     mCheckTime.Catch();
-    const int64_t stored = CUserData::GetInstance().GetTotalCredit();
-    if (mCurrentCredit != stored)
+    const CUserData& userData = CUserData::GetInstance();
+    const int64_t stored = userData.GetTotalCredit();
+    // A loaded credit of 0 equals the counter's start and would leave the text empty for good: count once.
+    if (mCurrentCredit != stored || (!mCreditTime && userData.IsInitialized()))
         SetUpdateCredit(stored);
 }
 

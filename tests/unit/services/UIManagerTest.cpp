@@ -106,6 +106,18 @@ TEST_F(TopBarTest, CountsUpFromZeroAfterTheFirstCheck) {
               (std::vector<std::string>{"", "", "", "166", "333", "500", "666", "833", "1,000", "1,000"}));
 }
 
+TEST_F(TopBarTest, ACreditOfZeroIsShownNotLeftEmpty) {
+    CUserData::GetInstance().SetCredit(0);
+    MakeTop();
+    EXPECT_EQ(Run(10).back(), "0");
+}
+
+TEST_F(TopBarTest, NothingCountsBeforeTheUserDataIsLoaded) {
+    CUserData::Testing::Reset();
+    MakeTop();
+    EXPECT_EQ(Run(10).back(), "");
+}
+
 TEST_F(TopBarTest, BetWhileIdleCountsDownWithinACheckAndASixthOfASecond) {
     MakeTop();
     Run(10);
