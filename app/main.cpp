@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
         for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
             if (!backend->PumpEvents(scene) || scene.IsQuitRequested())
                 break;
+            // The script runs after the frame's step, so its first line sees the table started.
+            scene.Step();
             if (!opt.script.empty()) {
                 const auto s = script.Tick(scene, backend.get());
                 if (s == engine::ScriptRunner::Status::Failed) {
@@ -116,7 +118,6 @@ int main(int argc, char** argv) {
                 if (s == engine::ScriptRunner::Status::Passed)
                     break;
             }
-            scene.Step();
             backend->Present(scene);
             backend->WaitNextTick(scene.GetTargetFrameRate());
         }
