@@ -111,11 +111,10 @@ TEST_F(Restart, AnotherKeyCannotReadTheCreditButDoesNotLoseIt) {
     EXPECT_EQ(Tablora("tick 1\nexpect credit 10\n", assets).status, 0);
 }
 
-TEST_F(Restart, SetCreditNeedsOneWholeNumberAndLoadedUserData) {
-    auto r = Tablora("set credit 5\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("not loaded"), std::string::npos) << r.output;
-    r = Tablora("tick 1\nset credit 5x\n");
+TEST_F(Restart, SetCreditNeedsOneWholeNumberAndWorksFromTheFirstLine) {
+    auto r = Tablora("set credit 5\nexpect credit 5\n"); // the first line runs after the first frame
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = Tablora("set credit 5x\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("needs one whole number"), std::string::npos) << r.output;
 }
