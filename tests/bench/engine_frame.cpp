@@ -27,7 +27,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     std::vector<engine::Node*> nodes;
     for (int i = 0; i < 500; ++i) {
         engine::Node* group = i % 50 == 0 ? canvas : nodes[static_cast<size_t>(i - i % 50)];
-        engine::Node* n = group->CreateChild("n" + std::to_string(i));
+        engine::Node* n = group->CreateChild(std::to_string(i)); // GCC 12 -O3 warns falsely on "n" + string
         n->SetLocalPosition({static_cast<float>(i % 40) * 30 - 600, static_cast<float>(i / 40) * 50 - 300, 0});
         n->SetSize({28, 40});
         if (i % 3 == 0)
