@@ -1,46 +1,29 @@
 // The real binary, headless: options, scripted input through the real hit-testing, exit codes.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/RunCommand.h"
+#include "support/TestDir.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int status;
-    std::string output; // stdout and stderr
-};
+using testing_support::RunResult;
 
 class App : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tablora-app-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        mDir = std::make_unique<testing_support::TestDir>("app");
+        dir = mDir->Path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { mDir.reset(); }
 
     RunResult Tablora(const std::string& args) {
-        const std::string cmd = std::string(TABLORA_BINARY_DIR) + "/tablora --data-dir " + (dir / "data").string() +
-                                " " + args + " 2>&1";
-        RunResult r{-1, {}};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.output.append(buf.data(), n);
-        const int raw = ::pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return testing_support::RunCommand(std::string(TABLORA_BINARY_DIR) + "/tablora --data-dir " +
+                                           (dir / "data").string() + " " + args);
     }
     std::string Script(const std::string& text) {
         const fs::path f = dir / "script.txt";
@@ -49,6 +32,7 @@ protected:
     }
     std::string ClickScene() const { return std::string(TABLORA_TEST_DATA) + "/click_scene.json"; }
 
+    std::unique_ptr<testing_support::TestDir> mDir;
     fs::path dir;
 };
 

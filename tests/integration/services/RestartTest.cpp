@@ -1,49 +1,34 @@
 // The real binary, headless: the stored credit across processes, the key resource, the top bar counter.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/RunCommand.h"
+#include "support/TestDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status;
-    std::string output; // stdout and stderr
-};
+using testing_support::RunResult;
 
 class Restart : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tablora-svc-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        mDir = std::make_unique<testing_support::TestDir>("restart");
+        dir = mDir->Path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { mDir.reset(); }
 
     RunResult Tablora(const std::string& script, const std::string& extra = "") {
         const fs::path f = dir / "script.txt";
         std::ofstream(f) << script;
-        const std::string cmd = std::string(TABLORA_BINARY_DIR) + "/tablora --headless --data-dir " +
-                                (dir / "data").string() + " --script " + f.string() + " " + extra + " 2>&1";
-        RunResult r{-1, {}};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.output.append(buf.data(), n);
-        const int raw = ::pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return testing_support::RunCommand(std::string(TABLORA_BINARY_DIR) +
+                                           "/tablora --headless --data-dir " + (dir / "data").string() +
+                                           " --script " + f.string() + " " + extra);
     }
     // The packaged assets with the key resource replaced (or left out): links to everything else.
     std::string AssetsWithKinfo(const std::string* kinfo) {
@@ -61,6 +46,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::unique_ptr<testing_support::TestDir> mDir;
     fs::path dir;
 };
 

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/TestDir.h"
 
 #include <unistd.h>
 
@@ -25,20 +28,10 @@ inline std::string ReadRaw(const std::string& path) {
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        mDir = std::filesystem::path(TABLORA_BINARY_DIR) / "test-tmp" / "engine_store" /
-               (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mDir);
-        std::filesystem::create_directories(mDir);
+        mTestDir = std::make_unique<testing_support::TestDir>("engine_store");
+        mDir = mTestDir->Path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
-    }
+    void TearDown() override { mTestDir.reset(); }
 
     std::string Dir() const { return mDir.string(); }
     std::string SettingsPath() const { return (mDir / "settings.json").string(); }
@@ -52,6 +45,7 @@ protected:
         return names;
     }
 
+    std::unique_ptr<testing_support::TestDir> mTestDir;
     std::filesystem::path mDir;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "frame/CRandomUtil.h"
 #include "services/CUserData.h"
+#include "support/TestDir.h"
 
 namespace services_test {
 
@@ -27,15 +28,8 @@ inline std::string TestKey(char fill = 'k') {
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        mDir = std::filesystem::path(TABLORA_BINARY_DIR) / "test-tmp" / "services" /
-               (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mDir);
-        std::filesystem::create_directories(mDir);
+        mTestDir = std::make_unique<testing_support::TestDir>("services");
+        mDir = mTestDir->Path();
         SetKinfo(TestKey());
         mPreviousReader = G_UTIL::CTextResource::SetReader([this](const std::string& path) {
             std::optional<std::vector<uint8_t>> bytes;
@@ -51,8 +45,7 @@ protected:
         G_UTIL::CTextResource::SetReader(mPreviousReader);
         CUserData::Testing::Reset();
         CRandomUtil::Testing::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
+        mTestDir.reset();
     }
 
     void SetKinfo(std::optional<std::string> text) { mKinfo = std::move(text); }
@@ -81,6 +74,7 @@ protected:
     engine::SettingsStore& Store() { return *mStore; }
 
 private:
+    std::unique_ptr<testing_support::TestDir> mTestDir;
     std::filesystem::path mDir;
     std::unique_ptr<engine::SettingsStore> mStore;
     std::optional<std::string> mKinfo;
