@@ -1,5 +1,7 @@
 #include "BLACK_JACK/CBlackJackGame.h"
 
+#include <array>
+#include <bit>
 
 #include "BLACK_JACK/CBJCardInfo.h"
 #include "engine/core/Clock.h"
@@ -9,6 +11,38 @@
 
 namespace BLACK_JACK {
 namespace {
+// The codes 0..51 not yet taken, as a bit set in blocks of eight with the running count of the blocks
+// packed in one word, so "the n-th remaining code" is a handful of word operations, no branch and no list
+// to shift (the shuffle runs every round).
+class RemainingCodes {
+public:
+    int32_t Take(int32_t n) {
+        constexpr uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+        // Blocks whose running count exceeds n have their high bit set; the lowest is n's block.
+        const uint64_t past = ((mThrough | HIGH) - ONES * static_cast<uint64_t>(n + 1)) & HIGH;
+        const int shift = std::countr_zero(past) & ~7;
+        const int before = static_cast<int>(((mThrough << 8) >> shift) & 0xFF);
+        const unsigned bits = static_cast<unsigned>((mBits >> shift) & 0xFF);
+        const int code = shift + kSelect[bits][n - before];
+        mBits &= ~(uint64_t{1} << code);
+        mThrough -= ONES << shift; // one fewer in this block and every running count after it
+        return code;
+    }
+
+private:
+    // kSelect[b][n]: the position of the n-th set bit of the byte b.
+    static constexpr auto kSelect = [] {
+        std::array<std::array<uint8_t, 8>, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0, n = 0; bit < 8; ++bit)
+                if (b & (1 << bit))
+                    t[static_cast<size_t>(b)][static_cast<size_t>(n++)] = static_cast<uint8_t>(bit);
+        return t;
+    }();
+    uint64_t mBits = (uint64_t{1} << CBJCardInfo::CARD_MAX) - 1;
+    // Byte b: how many codes remain in blocks 0..b (six full blocks of eight, then the last four codes).
+    uint64_t mThrough = 0x3434302820181008ull;
+};
 
 constexpr int32_t NO_CARD = -1;
 constexpr int32_t BLACKJACK = 21;
@@ -38,32 +72,20 @@ void CBlackJackGame::InitCardList() {
         return;
 #endif
     const int32_t r = InitRandom();
-    // The source deck as bytes packed eight to a word: removing position i (later codes move down one
-    // place) shifts a few words instead of up to 51 bytes. The shuffle runs every round.
-    constexpr int WORDS = (CBJCardInfo::CARD_MAX + 7) / 8;
-    uint64_t source[WORDS + 1] = {};
-    for (int32_t i = 0; i < CBJCardInfo::CARD_MAX; ++i) {
-        const uint64_t code = static_cast<uint64_t>(r <= 500 ? i : CBJCardInfo::CARD_MAX - 1 - i);
-        source[i / 8] |= code << (8 * (i % 8));
-    }
+    // The source deck is the codes 0..51 in order (or reversed), so position i of what is left is the
+    // i-th remaining code from the low end (or the high end). Remaining codes are bits in eight-code blocks
+    // with a count per block; the i-th is found without branches or shifting a list.
+    const bool forward = r <= 500;
+    RemainingCodes remaining;
     mCardList.resize(CBJCardInfo::CARD_MAX);
     // Draw without replacement: bounds 52, 51, .., 2, and the last card left goes at the bottom.
     CRandomUtil::LocalDraws draws;
     int32_t count = CBJCardInfo::CARD_MAX;
     for (size_t k = 0; count >= 2; ++k, --count) {
         const int32_t i = draws.Get(count);
-        const int w = i / 8;
-        const int shift = 8 * (i % 8);
-        mCardList[k] = static_cast<int32_t>((source[w] >> shift) & 0xFF);
-        const uint64_t keep = (uint64_t{1} << shift) - 1;
-        // Every word, without branches: a loop whose length depends on the draw mispredicts every time.
-        for (int v = 0; v < WORDS; ++v) {
-            const uint64_t shifted = (source[v] >> 8) | (source[v + 1] << 56);
-            const uint64_t mask = v < w ? ~uint64_t{0} : v == w ? keep : 0;
-            source[v] = (source[v] & mask) | (shifted & ~mask);
-        }
+        mCardList[k] = remaining.Take(forward ? i : count - 1 - i);
     }
-    mCardList[CBJCardInfo::CARD_MAX - 1] = static_cast<int32_t>(source[0] & 0xFF);
+    mCardList[CBJCardInfo::CARD_MAX - 1] = remaining.Take(0);
 }
 
 void CBlackJackGame::StartGame() {

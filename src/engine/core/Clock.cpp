@@ -21,8 +21,12 @@ int64_t DaysFromCivil(int y, int m, int d) {
 }
 } // namespace
 
-int Clock::MillisecondOf(int64_t ticks) { return static_cast<int>((ticks / TICKS_PER_MILLISECOND) % 1000); }
-int Clock::SecondOf(int64_t ticks) { return static_cast<int>((ticks / TICKS_PER_SECOND) % 60); }
+int Clock::MillisecondOf(int64_t ticks) {
+    return static_cast<int>((ticks / TICKS_PER_MILLISECOND) % 1000);
+}
+int Clock::SecondOf(int64_t ticks) {
+    return static_cast<int>((ticks / TICKS_PER_SECOND) % 60);
+}
 int Clock::DayOfWeekOf(int64_t ticks) {
     // 0001-01-01 was a Monday.
     const int64_t days = ticks / (TICKS_PER_SECOND * 86400);
@@ -34,27 +38,39 @@ int64_t Clock::TicksOf(int year, int month, int day, int hour, int minute, int s
     return secs * TICKS_PER_SECOND + static_cast<int64_t>(millisecond) * TICKS_PER_MILLISECOND;
 }
 
-int Clock::Millisecond() const { return MillisecondOf(NowTicks()); }
-int Clock::Second() const { return SecondOf(NowTicks()); }
-int Clock::DayOfWeek() const { return DayOfWeekOf(NowTicks()); }
+int Clock::Millisecond() const {
+    return MillisecondOf(NowTicks());
+}
+int Clock::Second() const {
+    return SecondOf(NowTicks());
+}
+int Clock::DayOfWeek() const {
+    return DayOfWeekOf(NowTicks());
+}
 
 Clock& Clock::Get() {
     static SystemClock system;
     return gInstalled ? *gInstalled : system;
 }
-void Clock::Set(Clock* clock) { gInstalled = clock; }
+void Clock::Set(Clock* clock) {
+    gInstalled = clock;
+}
 
 int64_t SystemClock::NowTicks() const {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count();
+    const auto sinceEpoch = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
     const std::time_t secs = static_cast<std::time_t>(sinceEpoch / 1'000'000'000);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    const int64_t subTicks = (sinceEpoch % 1'000'000'000) / 100;
-    return TicksOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                   local.tm_sec) +
-           subTicks;
+    // The local offset cannot change inside one second, so the time-zone lookup runs once a second: the
+    // shoe reads the clock twice per shuffle.
+    if (secs != mOffsetSecond) {
+        std::tm local{};
+        localtime_r(&secs, &local);
+        const int64_t localWhole = TicksOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                           local.tm_hour, local.tm_min, local.tm_sec);
+        mOffsetTicks = localWhole - static_cast<int64_t>(secs) * TICKS_PER_SECOND;
+        mOffsetSecond = secs;
+    }
+    return static_cast<int64_t>(secs) * TICKS_PER_SECOND + mOffsetTicks + (sinceEpoch % 1'000'000'000) / 100;
 }
 
 ManualClock::ManualClock(int64_t startTicks) : mTicks(startTicks) {}
@@ -64,7 +80,11 @@ void ManualClock::Advance(double seconds) {
     mFrameTime = static_cast<float>(seconds);
 }
 
-ScopedClock::ScopedClock(Clock& clock) : mPrevious(gInstalled) { Clock::Set(&clock); }
-ScopedClock::~ScopedClock() { Clock::Set(mPrevious); }
+ScopedClock::ScopedClock(Clock& clock) : mPrevious(gInstalled) {
+    Clock::Set(&clock);
+}
+ScopedClock::~ScopedClock() {
+    Clock::Set(mPrevious);
+}
 
 } // namespace engine

@@ -43,6 +43,8 @@ public:
 
 private:
     float mFrameTime = 1.0f / 60.0f;
+    mutable long long mOffsetSecond = -1; // the UTC second the cached local offset is for
+    mutable int64_t mOffsetTicks = 0;
 };
 
 // A clock that moves only when told to: Advance(dt) moves the wall clock by dt and makes dt the frame time.
