@@ -9,66 +9,40 @@
 
 namespace engine {
 
-Tween& TweenManager::Add(std::unique_ptr<Tween> t) {
+Tween& TweenManager::Add(Tween::Kind kind, Node* node, Graphic* graphic, Vec3 from, Vec3 to, float duration) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = kind;
+    t->mNode = node;
+    t->mGraphic = graphic;
+    t->mFrom = from;
+    t->mTo = to;
+    t->mDuration = duration;
     mTweens.push_back(std::move(t));
     return *mTweens.back();
 }
 
 Tween& TweenManager::MoveLocal(Node* node, Vec2 to, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->mKind = Tween::Kind::Move;
-    t->mNode = node;
-    t->mDuration = duration;
-    if (node) {
-        t->mFrom = node->GetLocalPosition();
-        t->mTo = {to.x, to.y, t->mFrom.z};
-    }
-    return Add(std::move(t));
+    const Vec3 from = node ? node->GetLocalPosition() : Vec3{};
+    return Add(Tween::Kind::Move, node, nullptr, from, {to.x, to.y, from.z}, duration);
 }
 
 Tween& TweenManager::MoveLocalX(Node* node, float x, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->mKind = Tween::Kind::MoveX;
-    t->mNode = node;
-    t->mDuration = duration;
-    if (node) {
-        t->mFrom = node->GetLocalPosition();
-        t->mTo = {x, 0, 0};
-    }
-    return Add(std::move(t));
+    return Add(Tween::Kind::MoveX, node, nullptr, node ? node->GetLocalPosition() : Vec3{}, {x, 0, 0},
+               duration);
 }
 
 Tween& TweenManager::RotateLocal(Node* node, Vec3 euler, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->mKind = Tween::Kind::Rotate;
-    t->mNode = node;
-    t->mDuration = duration;
-    t->mTo = euler;
-    if (node)
-        t->mFrom = node->GetLocalEuler();
-    return Add(std::move(t));
+    return Add(Tween::Kind::Rotate, node, nullptr, node ? node->GetLocalEuler() : Vec3{}, euler, duration);
 }
 
 Tween& TweenManager::ScaleUniform(Node* node, float scale, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->mKind = Tween::Kind::Scale;
-    t->mNode = node;
-    t->mDuration = duration;
-    t->mTo = {scale, scale, scale};
-    if (node)
-        t->mFrom = node->GetLocalScale();
-    return Add(std::move(t));
+    return Add(Tween::Kind::Scale, node, nullptr, node ? node->GetLocalScale() : Vec3{},
+               {scale, scale, scale}, duration);
 }
 
 Tween& TweenManager::FadeAlpha(Graphic* graphic, float alpha, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->mKind = Tween::Kind::Alpha;
-    t->mGraphic = graphic;
-    t->mDuration = duration;
-    t->mTo = {alpha, 0, 0};
-    if (graphic)
-        t->mFrom = {graphic->GetColor().a, 0, 0};
-    return Add(std::move(t));
+    return Add(Tween::Kind::Alpha, nullptr, graphic, {graphic ? graphic->GetColor().a : 0, 0, 0},
+               {alpha, 0, 0}, duration);
 }
 
 void TweenManager::Apply(Tween& t, float k) const {
@@ -78,7 +52,8 @@ void TweenManager::Apply(Tween& t, float k) const {
     case Tween::Kind::Move: {
         Node* n = t.mNode.Get();
         const Vec3 z = n->GetLocalPosition();
-        n->SetLocalPosition(end ? Vec3{t.mTo.x, t.mTo.y, z.z} : Vec3{lerp(t.mFrom.x, t.mTo.x), lerp(t.mFrom.y, t.mTo.y), z.z});
+        n->SetLocalPosition(end ? Vec3{t.mTo.x, t.mTo.y, z.z}
+                                : Vec3{lerp(t.mFrom.x, t.mTo.x), lerp(t.mFrom.y, t.mTo.y), z.z});
         break;
     }
     case Tween::Kind::MoveX: {
@@ -93,14 +68,16 @@ void TweenManager::Apply(Tween& t, float k) const {
         if (end) {
             n->SetLocalEuler(t.mTo);
         } else {
-            const Vec3 d{WrapAngle(t.mTo.x - t.mFrom.x), WrapAngle(t.mTo.y - t.mFrom.y), WrapAngle(t.mTo.z - t.mFrom.z)};
+            const Vec3 d{WrapAngle(t.mTo.x - t.mFrom.x), WrapAngle(t.mTo.y - t.mFrom.y),
+                         WrapAngle(t.mTo.z - t.mFrom.z)};
             n->SetLocalEuler(t.mFrom + d * k);
         }
         break;
     }
     case Tween::Kind::Scale: {
         Node* n = t.mNode.Get();
-        n->SetLocalScale(end ? t.mTo : Vec3{lerp(t.mFrom.x, t.mTo.x), lerp(t.mFrom.y, t.mTo.y), lerp(t.mFrom.z, t.mTo.z)});
+        n->SetLocalScale(
+            end ? t.mTo : Vec3{lerp(t.mFrom.x, t.mTo.x), lerp(t.mFrom.y, t.mTo.y), lerp(t.mFrom.z, t.mTo.z)});
         break;
     }
     case Tween::Kind::Alpha: {
@@ -147,7 +124,8 @@ bool TweenManager::Advance(float dt) {
 }
 
 size_t TweenManager::GetActiveCount() const {
-    return static_cast<size_t>(std::count_if(mTweens.begin(), mTweens.end(), [](auto& t) { return t->IsActive(); }));
+    return static_cast<size_t>(
+        std::count_if(mTweens.begin(), mTweens.end(), [](auto& t) { return t->IsActive(); }));
 }
 
 void TweenManager::KillAll(Node* node) {

@@ -64,7 +64,7 @@ public:
     void Clear() { mTweens.clear(); }
 
 private:
-    Tween& Add(std::unique_ptr<Tween> t);
+    Tween& Add(Tween::Kind kind, Node* node, Graphic* graphic, Vec3 from, Vec3 to, float duration);
     void Apply(Tween& t, float k) const;
     std::vector<std::unique_ptr<Tween>> mTweens;
 };
