@@ -37,8 +37,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             int w = 0, h = 0;
             char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-                w > 16384 || h > 16384) {
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
                 error = "--window wants WIDTHxHEIGHT, for example 800x600";
                 return false;
             }

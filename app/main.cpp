@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
             backend->Present(scene);
             backend->WaitNextTick(scene.GetTargetFrameRate());
         }
-        if (status == 0 && !opt.script.empty() && script.GetStatus() == engine::ScriptRunner::Status::Running) {
+        if (status == 0 && !opt.script.empty() &&
+            script.GetStatus() == engine::ScriptRunner::Status::Running) {
             std::cerr << "script not finished when the game stopped\n";
             status = 1;
         }

@@ -44,8 +44,7 @@ public:
 
     // The same for a range fixed at compile time: for a range near 2^31 the low half falls under it every
     // other draw, and the division would dominate.
-    template <uint32_t RANGE>
-    uint32_t BoundedFixed() {
+    template <uint32_t RANGE> uint32_t BoundedFixed() {
         constexpr uint32_t threshold = (0u - RANGE) % RANGE;
         uint64_t product = uint64_t{(*this)()} * RANGE;
         while (static_cast<uint32_t>(product) < threshold)

@@ -23,11 +23,11 @@ public:
     static int32_t Get(int32_t iMax) { return DrawRange(0, iMax); } // 0..iMax-1, iMax >= 1
     // The same as n calls of Get() whose results are not used, on a register copy of the generator.
     static void Discard(int32_t n);
-    static float GetValue();                                        // [0, 1)
-    static int32_t GetValue(int32_t iMax);                          // same as Get(iMax)
-    static int32_t GetValue(int32_t iMin, int32_t iMax);            // iMin..iMax-1, iMin < iMax
-    static float GetUnitValue();                                    // [-1, 1)
-    static float GetPercent();                                      // 0..100 inclusive, steps of 0.1
+    static float GetValue();                             // [0, 1)
+    static int32_t GetValue(int32_t iMax);               // same as Get(iMax)
+    static int32_t GetValue(int32_t iMin, int32_t iMax); // iMin..iMax-1, iMin < iMax
+    static float GetUnitValue();                         // [-1, 1)
+    static float GetPercent();                           // 0..100 inclusive, steps of 0.1
     static bool TrueFalse();
     static int32_t GetIntKey();   // 1..2147483646
     static uint8_t GetByteKey();  // 1..254
@@ -90,7 +90,9 @@ private:
 #endif
         return value;
     }
-    static uint32_t Bounded(uint32_t range) { return m_RND->Bounded(range); }
+    static uint32_t Bounded(uint32_t range) {
+        return m_RND->Bounded(range);
+    }
     static int32_t DrawFull(CRandomEngine& engine) {
         const auto value = static_cast<int32_t>(engine.BoundedFixed<static_cast<uint32_t>(FULL_MAX) + 1>());
 #ifdef TABLORA_TESTING

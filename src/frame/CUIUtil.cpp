@@ -13,8 +13,7 @@
 #include "engine/ui/Toggle.h"
 
 namespace {
-template <class T>
-T* FindOn(engine::Node* parent, const std::string& name) {
+template <class T> T* FindOn(engine::Node* parent, const std::string& name) {
     if (!parent)
         return nullptr;
     engine::Node* child = parent->Find(name);
@@ -30,13 +29,27 @@ void Fade(engine::Graphic* g, float target, float duration, CUIUtil::Done callba
 }
 } // namespace
 
-engine::Button* CUIUtil::FindButton(engine::Node* p, const std::string& n) { return FindOn<engine::Button>(p, n); }
-engine::Text* CUIUtil::FindText(engine::Node* p, const std::string& n) { return FindOn<engine::Text>(p, n); }
-engine::InputField* CUIUtil::FindInput(engine::Node* p, const std::string& n) { return FindOn<engine::InputField>(p, n); }
-engine::ScrollBar* CUIUtil::FindScrollBar(engine::Node* p, const std::string& n) { return FindOn<engine::ScrollBar>(p, n); }
-engine::Slider* CUIUtil::FindSlider(engine::Node* p, const std::string& n) { return FindOn<engine::Slider>(p, n); }
-engine::Toggle* CUIUtil::FindToggle(engine::Node* p, const std::string& n) { return FindOn<engine::Toggle>(p, n); }
-engine::Image* CUIUtil::FindImage(engine::Node* t, const std::string& n) { return FindOn<engine::Image>(t, n); }
+engine::Button* CUIUtil::FindButton(engine::Node* p, const std::string& n) {
+    return FindOn<engine::Button>(p, n);
+}
+engine::Text* CUIUtil::FindText(engine::Node* p, const std::string& n) {
+    return FindOn<engine::Text>(p, n);
+}
+engine::InputField* CUIUtil::FindInput(engine::Node* p, const std::string& n) {
+    return FindOn<engine::InputField>(p, n);
+}
+engine::ScrollBar* CUIUtil::FindScrollBar(engine::Node* p, const std::string& n) {
+    return FindOn<engine::ScrollBar>(p, n);
+}
+engine::Slider* CUIUtil::FindSlider(engine::Node* p, const std::string& n) {
+    return FindOn<engine::Slider>(p, n);
+}
+engine::Toggle* CUIUtil::FindToggle(engine::Node* p, const std::string& n) {
+    return FindOn<engine::Toggle>(p, n);
+}
+engine::Image* CUIUtil::FindImage(engine::Node* t, const std::string& n) {
+    return FindOn<engine::Image>(t, n);
+}
 
 void CUIUtil::ChangeImageSprite(engine::Node* target, engine::SpritePtr sprite) {
     if (target)
@@ -48,8 +61,12 @@ void CUIUtil::ChangeImageSprite(engine::Image* image, engine::SpritePtr sprite) 
         image->SetSprite(std::move(sprite));
 }
 
-float CUIUtil::GetUIWidth(engine::Node* t) { return t ? t->GetSize().x : 0.0f; }
-float CUIUtil::GetUIHeight(engine::Node* t) { return t ? t->GetSize().y : 0.0f; }
+float CUIUtil::GetUIWidth(engine::Node* t) {
+    return t ? t->GetSize().x : 0.0f;
+}
+float CUIUtil::GetUIHeight(engine::Node* t) {
+    return t ? t->GetSize().y : 0.0f;
+}
 void CUIUtil::SetUISize(engine::Node* t, float w, float h) {
     if (t)
         t->SetSize({w, h});
@@ -71,7 +88,8 @@ engine::ListenerId CUIUtil::AddButtonListener(engine::Button* button, Listener l
     return button->AddClickListener(std::move(listener));
 }
 
-engine::ListenerId CUIUtil::AddButtonListener(engine::Node* parent, const std::string& buttonName, Listener listener) {
+engine::ListenerId CUIUtil::AddButtonListener(engine::Node* parent, const std::string& buttonName,
+                                              Listener listener) {
     if (!buttonName.empty())
         if (engine::Button* b = FindButton(parent, buttonName))
             return b->AddClickListener(std::move(listener));
@@ -125,6 +143,12 @@ void CUIUtil::Show(engine::Node* t, bool visible) {
         t->SetActive(visible);
 }
 
-void CUIUtil::FadeText(engine::Text* text, float target, float duration, Done cb) { Fade(text, target, duration, std::move(cb)); }
-void CUIUtil::FadeImage(engine::Image* image, float target, float duration, Done cb) { Fade(image, target, duration, std::move(cb)); }
-void CUIUtil::FadeSprite(engine::SpriteRenderer* s, float target, float duration, Done cb) { Fade(s, target, duration, std::move(cb)); }
+void CUIUtil::FadeText(engine::Text* text, float target, float duration, Done cb) {
+    Fade(text, target, duration, std::move(cb));
+}
+void CUIUtil::FadeImage(engine::Image* image, float target, float duration, Done cb) {
+    Fade(image, target, duration, std::move(cb));
+}
+void CUIUtil::FadeSprite(engine::SpriteRenderer* s, float target, float duration, Done cb) {
+    Fade(s, target, duration, std::move(cb));
+}

@@ -46,7 +46,8 @@ public:
 
     // Return the listener's id for RemoveButtonListener; 0 when nothing was added.
     static engine::ListenerId AddButtonListener(engine::Button* button, Listener listener);
-    static engine::ListenerId AddButtonListener(engine::Node* parent, const std::string& buttonName, Listener listener);
+    static engine::ListenerId AddButtonListener(engine::Node* parent, const std::string& buttonName,
+                                                Listener listener);
     static engine::ListenerId AddToggleListener(engine::Toggle* toggle, ToggleListener listener);
     static void RemoveButtonListener(engine::Button* button, engine::ListenerId listener);
 

@@ -28,7 +28,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         engine::Node* group = i % 50 == 0 ? canvas : nodes[static_cast<size_t>(i - i % 50)];
         engine::Node* n = group->CreateChild(std::to_string(i)); // GCC 12 -O3 warns falsely on "n" + string
-        n->SetLocalPosition({static_cast<float>(i % 40) * 30 - 600, static_cast<float>(i / 40) * 50 - 300, 0});
+        n->SetLocalPosition(
+            {static_cast<float>(i % 40) * 30 - 600, static_cast<float>(i / 40) * 50 - 300, 0});
         n->SetSize({28, 40});
         if (i % 3 == 0)
             n->AddComponent<engine::Text>()->SetText("1,000");
@@ -45,8 +46,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
     auto keepTweensRunning = [&] {
         // 100 tweens always running: restart each one as it ends.
         while (scene.Tweens().GetActiveCount() < 100) {
-            engine::Node* n = nodes[static_cast<size_t>(frame * 7 + static_cast<int>(scene.Tweens().GetActiveCount()) * 5) % nodes.size()];
-            scene.Tweens().MoveLocal(n, {static_cast<float>(frame % 300), 0}, 0.5f).SetEase(engine::Ease::OutQuint);
+            engine::Node* n =
+                nodes[static_cast<size_t>(frame * 7 + static_cast<int>(scene.Tweens().GetActiveCount()) * 5) %
+                      nodes.size()];
+            scene.Tweens()
+                .MoveLocal(n, {static_cast<float>(frame % 300), 0}, 0.5f)
+                .SetEase(engine::Ease::OutQuint);
         }
     };
     for (auto _ : state) {

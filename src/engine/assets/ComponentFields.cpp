@@ -10,7 +10,9 @@ namespace engine {
 ComponentFields::ComponentFields(const nlohmann::json& fields, Node& self, ResourceLoader* resources)
     : mFields(fields), mSelf(self), mResources(resources) {}
 
-bool ComponentFields::Has(const std::string& key) const { return mFields.is_object() && mFields.contains(key); }
+bool ComponentFields::Has(const std::string& key) const {
+    return mFields.is_object() && mFields.contains(key);
+}
 
 float ComponentFields::Float(const std::string& key, float def) const {
     return Has(key) && mFields[key].is_number() ? mFields[key].get<float>() : def;
@@ -93,7 +95,8 @@ bool ParseColor(const nlohmann::json& v, Color& out) {
         for (const auto& x : v)
             if (!x.is_number())
                 return false;
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+               v.size() == 4 ? v[3].get<float>() : 1.0f};
         return true;
     }
     if (v.is_string()) {

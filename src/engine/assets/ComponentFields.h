@@ -29,8 +29,7 @@ public:
     TextAlign Align(const std::string& key, TextAlign def = TextAlign::MiddleCenter) const;
     // Null (and an error in the log) when the path names no node.
     Node* NodeRef(const std::string& key) const;
-    template <class T>
-    T* ComponentRef(const std::string& key) const;
+    template <class T> T* ComponentRef(const std::string& key) const;
     SpritePtr SpriteRef(const std::string& key) const;
     AudioClipPtr ClipRef(const std::string& key) const;
     const nlohmann::json& Raw() const { return mFields; }
@@ -49,8 +48,7 @@ bool ParseColor(const nlohmann::json& value, Color& out);
 
 #include "engine/core/Node.h"
 
-template <class T>
-T* engine::ComponentFields::ComponentRef(const std::string& key) const {
+template <class T> T* engine::ComponentFields::ComponentRef(const std::string& key) const {
     Node* n = NodeRef(key);
     return n ? n->GetComponent<T>() : nullptr;
 }

@@ -15,8 +15,7 @@ public:
 
     static ComponentRegistry& Get();
 
-    template <class T>
-    void Register(const std::string& type) {
+    template <class T> void Register(const std::string& type) {
         mFactories[type] = [](Node& n) -> Component* { return n.AddComponent<T>(); };
     }
     void Register(const std::string& type, Factory factory) { mFactories[type] = std::move(factory); }

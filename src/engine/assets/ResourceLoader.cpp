@@ -26,14 +26,22 @@ bool SafeRelative(const std::string& path) {
     return true;
 }
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 } // namespace
 
 ResourceLoader::ResourceLoader(fs::path root) : mRoot(std::move(root)) {}
 
-ResourceLoader* ResourceLoader::Current() { return gCurrent; }
-void ResourceLoader::SetCurrent(ResourceLoader* loader) { gCurrent = loader; }
+ResourceLoader* ResourceLoader::Current() {
+    return gCurrent;
+}
+void ResourceLoader::SetCurrent(ResourceLoader* loader) {
+    gCurrent = loader;
+}
 
 std::optional<fs::path> ResourceLoader::Resolve(const std::string& path, const std::string& ext) const {
     if (!SafeRelative(path))
@@ -77,7 +85,8 @@ bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) 
 bool ResourceLoader::ReadWavInfo(const fs::path& file, AudioClip& clip) {
     std::ifstream in(file, std::ios::binary);
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
+    if (!in.read(reinterpret_cast<char*>(riff), 12) ||
+        std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
         std::string(reinterpret_cast<char*>(riff + 8), 4) != "WAVE")
         return false;
     int channels = 0, rate = 0, bits = 0;

@@ -58,8 +58,8 @@ struct Builder {
         node->SetLocalPosition(ReadVec3(src, "pos", ReadVec3(*body, "pos", {})));
         node->SetLocalEuler(ReadVec3(src, "rot", ReadVec3(*body, "rot", {})));
         node->SetLocalScale(ReadVec3(src, "scale", ReadVec3(*body, "scale", {1, 1, 1})));
-        if (const auto* size = pick("size"); size && size->is_array() && size->size() == 2 &&
-                                             (*size)[0].is_number() && (*size)[1].is_number())
+        if (const auto* size = pick("size");
+            size && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number())
             node->SetSize({(*size)[0].get<float>(), (*size)[1].get<float>()});
         if (const auto* active = pick("active"); active && active->is_boolean() && !active->get<bool>())
             node->SetActive(false);

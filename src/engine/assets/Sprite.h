@@ -7,9 +7,9 @@
 namespace engine {
 
 struct Sprite {
-    std::string name;            // file name without extension ("SA", "back")
-    std::string resourcePath;    // "Blackjack/gamesprite/card/SA"
-    std::filesystem::path file;  // the PNG on disk
+    std::string name;           // file name without extension ("SA", "back")
+    std::string resourcePath;   // "Blackjack/gamesprite/card/SA"
+    std::filesystem::path file; // the PNG on disk
     int pixelWidth = 0, pixelHeight = 0;
     float width = 0, height = 0; // logical size in reference-layout units
     // The backend's texture, made on first draw.

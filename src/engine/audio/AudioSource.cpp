@@ -61,6 +61,8 @@ void AudioSource::UnPause() {
 bool AudioSource::IsPlaying() const {
     return mDevice && mVoice >= 0 && mDevice->IsPlaying(mVoice) && !mDevice->IsPaused(mVoice);
 }
-bool AudioSource::IsPaused() const { return mDevice && mVoice >= 0 && mDevice->IsPaused(mVoice); }
+bool AudioSource::IsPaused() const {
+    return mDevice && mVoice >= 0 && mDevice->IsPaused(mVoice);
+}
 
 } // namespace engine

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-template <class T, class... Args>
-std::function<void(Args...)> Bind(T* object, void (T::*method)(Args...)) {
+template <class T, class... Args> std::function<void(Args...)> Bind(T* object, void (T::*method)(Args...)) {
     Handle<T> handle(object);
     return [handle, method](Args... args) {
         if (T* self = handle.Get())
@@ -16,8 +15,7 @@ std::function<void(Args...)> Bind(T* object, void (T::*method)(Args...)) {
     };
 }
 
-template <class T, class F>
-auto Guard(T* object, F f) {
+template <class T, class F> auto Guard(T* object, F f) {
     Handle<T> handle(object);
     return [handle, f](auto&&... args) {
         if (handle.Get())

@@ -10,7 +10,9 @@ Component::~Component() {
         mNode->GetScene()->UnregisterComponent(this);
 }
 
-Scene* Component::GetScene() const { return mNode ? mNode->GetScene() : nullptr; }
+Scene* Component::GetScene() const {
+    return mNode ? mNode->GetScene() : nullptr;
+}
 
 bool Component::IsActiveAndEnabled() const {
     return mEnabled && !mDestroyed && mNode && mNode->IsActiveInHierarchy();

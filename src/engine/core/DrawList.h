@@ -10,15 +10,25 @@ namespace engine {
 
 struct Sprite;
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct DrawItem {
     enum class Kind { Quad, Text };
     Kind kind = Kind::Quad;
     const Sprite* sprite = nullptr; // null: a plain rectangle of `color`
     Color color;
-    Mat4 world;      // node world matrix
-    Vec2 size;       // local size, centred on the node's origin
+    Mat4 world;       // node world matrix
+    Vec2 size;        // local size, centred on the node's origin
     std::string text; // UTF-8, for Kind::Text
     int fontSize = 24;
     TextAlign align = TextAlign::MiddleCenter;

@@ -15,11 +15,17 @@ LogState& State() {
     static LogState state;
     return state;
 }
-const char* Prefix(LogLevel level) { return level == LogLevel::Error ? "[error] " : "[info] "; }
+const char* Prefix(LogLevel level) {
+    return level == LogLevel::Error ? "[error] " : "[info] ";
+}
 } // namespace
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
@@ -55,7 +61,9 @@ LogCapture::LogCapture() {
         mLines.push_back({level, std::string(text)});
     });
 }
-LogCapture::~LogCapture() { Log::SetSink(std::move(mPrevious)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(mPrevious));
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;

@@ -49,7 +49,9 @@ std::string Node::GetPath() const {
     return mParent->GetPath() + "/" + mName;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
@@ -155,7 +157,9 @@ Mat4 Node::GetWorldMatrix() const {
     return mParent ? mParent->GetWorldMatrix() * local : local;
 }
 
-Vec3 Node::GetWorldPosition() const { return GetWorldMatrix().TransformPoint({0, 0, 0}); }
+Vec3 Node::GetWorldPosition() const {
+    return GetWorldMatrix().TransformPoint({0, 0, 0});
+}
 
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
@@ -200,7 +204,8 @@ void Node::MarkDirty() const {
 void DecomposeTRS(const Mat4& m, Vec3& position, Vec3& euler, Vec3& scale) {
     position = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
     auto len = [&](int col) {
-        return std::sqrt(m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
+        return std::sqrt(m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) +
+                         m.at(2, col) * m.at(2, col));
     };
     scale = {len(0), len(1), len(2)};
     auto r = [&](int row, int col) {

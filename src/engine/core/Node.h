@@ -61,23 +61,20 @@ public:
     void SetKeepAcrossScenes(bool keep) { mKeep = keep; }
     bool IsKeptAcrossScenes() const { return mKeep; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         AttachComponent(std::move(owned));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : mComponents)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->mDestroyed)
                 return t;
         return nullptr;
     }
-    template <class T>
-    T* GetComponentInChildren() const {
+    template <class T> T* GetComponentInChildren() const {
         if (auto* t = GetComponent<T>())
             return t;
         for (const auto& child : mChildren)

@@ -24,8 +24,7 @@ private:
     std::shared_ptr<LifeToken> mToken;
 };
 
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}

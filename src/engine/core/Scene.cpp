@@ -52,8 +52,7 @@ void DrawWalk(const Node& node, const Mat4& parentWorld, DrawList& out) {
         DrawWalk(*node.GetChild(i), world, out);
 }
 
-template <class F>
-void Guarded(const char* what, F&& f) {
+template <class F> void Guarded(const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -81,8 +80,12 @@ Scene::~Scene() {
     mRoot.reset();
 }
 
-Scene* Scene::Current() { return gCurrent; }
-void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
+Scene* Scene::Current() {
+    return gCurrent;
+}
+void Scene::SetCurrent(Scene* scene) {
+    gCurrent = scene;
+}
 
 Node* Scene::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/')
@@ -140,12 +143,24 @@ void Scene::SetScreenSize(Vec2 pixels) {
     MarkDirty();
 }
 
-void Scene::QueuePointerDown(Vec2 s) { mInput.push_back({QueuedInput::Kind::Down, s, {}}); }
-void Scene::QueuePointerUp(Vec2 s) { mInput.push_back({QueuedInput::Kind::Up, s, {}}); }
-void Scene::QueuePointerMove(Vec2 s) { mInput.push_back({QueuedInput::Kind::Move, s, {}}); }
-void Scene::QueueBackKey() { mInput.push_back({QueuedInput::Kind::Back, {}, {}}); }
-void Scene::QueueText(std::string utf8) { mInput.push_back({QueuedInput::Kind::Text, {}, std::move(utf8)}); }
-void Scene::QueueEditKey(EditKey key) { mInput.push_back({QueuedInput::Kind::Key, {}, {}, key}); }
+void Scene::QueuePointerDown(Vec2 s) {
+    mInput.push_back({QueuedInput::Kind::Down, s, {}});
+}
+void Scene::QueuePointerUp(Vec2 s) {
+    mInput.push_back({QueuedInput::Kind::Up, s, {}});
+}
+void Scene::QueuePointerMove(Vec2 s) {
+    mInput.push_back({QueuedInput::Kind::Move, s, {}});
+}
+void Scene::QueueBackKey() {
+    mInput.push_back({QueuedInput::Kind::Back, {}, {}});
+}
+void Scene::QueueText(std::string utf8) {
+    mInput.push_back({QueuedInput::Kind::Text, {}, std::move(utf8)});
+}
+void Scene::QueueEditKey(EditKey key) {
+    mInput.push_back({QueuedInput::Kind::Key, {}, {}, key});
+}
 
 void Scene::DeliverInput() {
     std::vector<QueuedInput> input;
@@ -211,7 +226,8 @@ Vec2 Scene::ScreenToWorld(Vec2 s) const {
 }
 
 Vec2 Scene::WorldToScreen(Vec3 w) const {
-    const float pixelsPerUnit = mCamera.orthographicSize > 0 ? mScreen.y / (mCamera.orthographicSize * 2.0f) : 1.0f;
+    const float pixelsPerUnit =
+        mCamera.orthographicSize > 0 ? mScreen.y / (mCamera.orthographicSize * 2.0f) : 1.0f;
     return {mScreen.x * 0.5f + w.x * pixelsPerUnit, mScreen.y * 0.5f - w.y * pixelsPerUnit};
 }
 
@@ -282,7 +298,9 @@ void Scene::EndLoading() {
             Wake(c);
 }
 
-void Scene::ScheduleDestroy(Node* node) { mPendingDestroy.emplace_back(node); }
+void Scene::ScheduleDestroy(Node* node) {
+    mPendingDestroy.emplace_back(node);
+}
 
 void Scene::FlushDestroyed() {
     while (!mPendingDestroy.empty()) {

@@ -74,8 +74,8 @@ public:
 
     // The pointer target that a tap at this screen point would reach, and the node it sits on.
     struct Hit {
-        Node* node = nullptr;               // node of the topmost raycast graphic
-        Component* target = nullptr;        // component taking the event (a PointerTarget), may be null
+        Node* node = nullptr;        // node of the topmost raycast graphic
+        Component* target = nullptr; // component taking the event (a PointerTarget), may be null
     };
     Hit HitTest(Vec2 screen) const;
     Vec2 ScreenToWorld(Vec2 screen) const;

@@ -6,8 +6,12 @@
 
 namespace engine {
 namespace {
-int64_t Now() { return Clock::Get().NowTicks(); }
-int64_t ToTicks(float seconds) { return static_cast<int64_t>(std::llround(seconds * 1e7)); }
+int64_t Now() {
+    return Clock::Get().NowTicks();
+}
+int64_t ToTicks(float seconds) {
+    return static_cast<int64_t>(std::llround(seconds * 1e7));
+}
 } // namespace
 
 int HeadlessAudio::CreateVoice() {
@@ -28,11 +32,13 @@ void HeadlessAudio::ReleaseVoice(int voice) {
 }
 
 HeadlessAudio::VoiceState* HeadlessAudio::Voice(int voice) {
-    return voice >= 0 && voice < static_cast<int>(mVoices.size()) && mVoices[voice].used ? &mVoices[voice] : nullptr;
+    return voice >= 0 && voice < static_cast<int>(mVoices.size()) && mVoices[voice].used ? &mVoices[voice]
+                                                                                         : nullptr;
 }
 
 const HeadlessAudio::VoiceState* HeadlessAudio::GetVoice(int voice) const {
-    return voice >= 0 && voice < static_cast<int>(mVoices.size()) && mVoices[voice].used ? &mVoices[voice] : nullptr;
+    return voice >= 0 && voice < static_cast<int>(mVoices.size()) && mVoices[voice].used ? &mVoices[voice]
+                                                                                         : nullptr;
 }
 
 void HeadlessAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {

@@ -2,8 +2,8 @@
 // The backend for tests and --headless runs: no window, no sound card. Each tick advances the manual
 // clock by one frame, so a run is deterministic and as fast as the machine allows.
 #include "engine/core/Clock.h"
-#include "engine/headless/HeadlessAudio.h"
 #include "engine/core/DrawList.h"
+#include "engine/headless/HeadlessAudio.h"
 #include "engine/platform/Backend.h"
 
 namespace engine {

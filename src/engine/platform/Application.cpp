@@ -19,7 +19,9 @@ void Application::SetTargetFrameRate(int fps) {
     if (Scene* s = Scene::Current())
         s->SetTargetFrameRate(fps);
 }
-int Application::GetTargetFrameRate() { return Scene::Current() ? Scene::Current()->GetTargetFrameRate() : 60; }
+int Application::GetTargetFrameRate() {
+    return Scene::Current() ? Scene::Current()->GetTargetFrameRate() : 60;
+}
 int Application::GetScreenWidth() {
     return Scene::Current() ? static_cast<int>(Scene::Current()->GetScreenSize().x) : 0;
 }
@@ -32,6 +34,8 @@ void Application::OpenURL(const std::string& url) {
     else
         Log::Error("no URL opener");
 }
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { Opener() = std::move(opener); }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    Opener() = std::move(opener);
+}
 
 } // namespace engine

@@ -88,7 +88,9 @@ void ScriptRunner::LoadText(const std::string& text) {
     mStatus = Status::Running;
 }
 
-void ScriptRunner::AddCommand(const std::string& name, Handler handler) { mCommands[name] = std::move(handler); }
+void ScriptRunner::AddCommand(const std::string& name, Handler handler) {
+    mCommands[name] = std::move(handler);
+}
 
 bool ScriptRunner::Fail(const Line& line, const std::string& why) {
     mStatus = Status::Failed;
@@ -240,7 +242,9 @@ bool ScriptRunner::Click(const Line& line, Scene& scene) {
     const Vec2 screen = scene.WorldToScreen(node->GetWorldPosition());
     const Scene::Hit hit = scene.HitTest(screen);
     if (!hit.target || hit.target->GetNode() != node) {
-        const std::string by = hit.target ? hit.target->GetNode()->GetPath() : hit.node ? hit.node->GetPath() : "nothing";
+        const std::string by = hit.target ? hit.target->GetNode()->GetPath()
+                               : hit.node ? hit.node->GetPath()
+                                          : "nothing";
         return Fail(line, path + " is covered by " + by);
     }
     scene.QueuePointerDown(screen);

@@ -9,8 +9,7 @@ namespace engine {
 
 using ListenerId = int;
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
 

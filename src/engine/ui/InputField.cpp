@@ -23,7 +23,9 @@ void InputField::SetText(std::string text) {
     mOnValueChanged.Invoke(mText);
 }
 
-void InputField::Awake() { Refresh(); }
+void InputField::Awake() {
+    Refresh();
+}
 
 void InputField::OnPointerClick() {
     if (IsInteractable() && GetScene())

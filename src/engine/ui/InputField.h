@@ -20,8 +20,12 @@ public:
     void SetCharacterLimit(int limit) { mCharacterLimit = limit; }
     bool IsMultiLine() const { return mMultiLine; }
     bool IsFocused() const { return mFocused; }
-    ListenerId AddValueChangedListener(std::function<void(const std::string&)> l) { return mOnValueChanged.Add(std::move(l)); }
-    ListenerId AddEndEditListener(std::function<void(const std::string&)> l) { return mOnEndEdit.Add(std::move(l)); }
+    ListenerId AddValueChangedListener(std::function<void(const std::string&)> l) {
+        return mOnValueChanged.Add(std::move(l));
+    }
+    ListenerId AddEndEditListener(std::function<void(const std::string&)> l) {
+        return mOnEndEdit.Add(std::move(l));
+    }
 
     void Awake() override;
     void OnPointerClick() override;

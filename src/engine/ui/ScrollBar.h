@@ -11,7 +11,9 @@ public:
     void SetValue(float v);
     float GetSize() const { return mSize; }
     void SetSize(float s) { mSize = s < 0 ? 0 : s > 1 ? 1 : s; }
-    ListenerId AddValueChangedListener(std::function<void(float)> l) { return mOnValueChanged.Add(std::move(l)); }
+    ListenerId AddValueChangedListener(std::function<void(float)> l) {
+        return mOnValueChanged.Add(std::move(l));
+    }
     void Configure(const ComponentFields& f) override;
 
 private:
@@ -28,7 +30,9 @@ public:
     float GetMin() const { return mMin; }
     float GetMax() const { return mMax; }
     void SetRange(float min, float max);
-    ListenerId AddValueChangedListener(std::function<void(float)> l) { return mOnValueChanged.Add(std::move(l)); }
+    ListenerId AddValueChangedListener(std::function<void(float)> l) {
+        return mOnValueChanged.Add(std::move(l));
+    }
     void Configure(const ComponentFields& f) override;
 
 private:

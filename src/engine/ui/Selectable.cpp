@@ -44,7 +44,9 @@ void Selectable::OnPointerUp() {
     MarkDirty();
 }
 
-void Selectable::Configure(const ComponentFields& f) { mInteractable = f.Bool("interactable", mInteractable); }
+void Selectable::Configure(const ComponentFields& f) {
+    mInteractable = f.Bool("interactable", mInteractable);
+}
 
 void Selectable::MarkDirty() const {
     if (Scene* s = GetScene())

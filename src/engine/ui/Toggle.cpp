@@ -23,7 +23,9 @@ void Toggle::SetGraphic(Node* checkmark) {
     ShowGraphic();
 }
 
-void Toggle::Awake() { ShowGraphic(); }
+void Toggle::Awake() {
+    ShowGraphic();
+}
 
 void Toggle::OnPointerClick() {
     if (IsInteractable())

@@ -14,7 +14,9 @@ public:
     // Changes the value and tells the listeners when it changed.
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
-    ListenerId AddValueChangedListener(std::function<void(bool)> listener) { return mOnValueChanged.Add(std::move(listener)); }
+    ListenerId AddValueChangedListener(std::function<void(bool)> listener) {
+        return mOnValueChanged.Add(std::move(listener));
+    }
     bool RemoveValueChangedListener(ListenerId id) { return mOnValueChanged.Remove(id); }
     void SetGraphic(Node* checkmark);
 

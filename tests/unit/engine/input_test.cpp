@@ -101,7 +101,8 @@ TEST(Script, RunsCommandsBetweenFramesAndReportsTheFailingLine) {
                     "expect text hit/label stand\n");
     engine::ScriptRunner::Status s;
     int frames = 0;
-    while ((s = runner.Tick(tb.t.scene(), nullptr)) == engine::ScriptRunner::Status::Running && frames < 1000) {
+    while ((s = runner.Tick(tb.t.scene(), nullptr)) == engine::ScriptRunner::Status::Running &&
+           frames < 1000) {
         tb.t.Step();
         ++frames;
     }

@@ -54,7 +54,8 @@ TEST(SceneLoader, BuildsNodesComponentsAndForwardReferences) {
 TEST(SceneLoader, DamagedOrMissingScenesFailWithALogLine) {
     testing_support::TestScene t;
     engine::LogCapture log;
-    EXPECT_FALSE(engine::SceneLoader::LoadScene(std::string("scenes/does-not-exist"), t.scene(), t.resources()));
+    EXPECT_FALSE(
+        engine::SceneLoader::LoadScene(std::string("scenes/does-not-exist"), t.scene(), t.resources()));
     EXPECT_FALSE(engine::SceneLoader::LoadScene(nlohmann::json::parse("[1, 2]"), t.scene(), t.resources()));
     EXPECT_FALSE(engine::SceneLoader::LoadSceneFile("/nonexistent/x.json", t.scene(), t.resources()));
     EXPECT_EQ(log.Lines().size(), 3u);

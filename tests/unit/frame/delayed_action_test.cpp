@@ -58,7 +58,8 @@ TEST(DelayedAction, ThrowingCallbackDoesNotStopThePass) {
     m.Tick();
     int later = 0;
     m.gm->AddDelayedActon(CDelayedAction::Create().Set(0.0f, [] { throw std::runtime_error("boom"); }));
-    m.gm->AddDelayedActon(CDelayedAction::Create().Set(0.0f, [&](int v) { later = v; }, 7));
+    m.gm->AddDelayedActon(CDelayedAction::Create().Set(
+        0.0f, [&](int v) { later = v; }, 7));
     m.Tick();
     EXPECT_EQ(later, 7);
     EXPECT_FALSE(m.gm->CheckEnabledAction());
@@ -70,7 +71,8 @@ TEST(DelayedAction, SetArmsAndSelectsTheSlot) {
     auto a = CDelayedAction::Create();
     EXPECT_FALSE(a.IsEnabled());
     EXPECT_EQ(a.mType, CDelayedAction::ACTION_TYPE_NO_PARAM);
-    a.Set(0.5f, [&](float f) { gotF = f; }, 2.5f);
+    a.Set(
+        0.5f, [&](float f) { gotF = f; }, 2.5f);
     EXPECT_TRUE(a.IsEnabled());
     EXPECT_EQ(a.mType, CDelayedAction::ACTION_TYPE_ONE_FLOAT_PARAM);
     EXPECT_TRUE(a.Check(0.25f));
@@ -78,7 +80,8 @@ TEST(DelayedAction, SetArmsAndSelectsTheSlot) {
     EXPECT_EQ(gotF, 2.5f);
     EXPECT_FALSE(a.IsEnabled());
     // Re-setting keeps the other slots; a bool action fires on a zero delay at once.
-    a.Set(0.0f, [&](bool b) { gotB = b; }, true);
+    a.Set(
+        0.0f, [&](bool b) { gotB = b; }, true);
     EXPECT_TRUE(static_cast<bool>(a.mAction3));
     EXPECT_FALSE(a.Check(0));
     EXPECT_TRUE(gotB);
