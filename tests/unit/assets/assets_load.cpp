@@ -163,3 +163,23 @@ TEST_F(Assets, ManifestMatchesTheGeneratedSprites) {
 }
 
 } // namespace
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "support/TestScene.h"
+
+namespace {
+
+TEST(CardTemplate, InstantiatesFaceDownWithTheBackAsItsOwnSprite) {
+    testing_support::TestScene t;
+    engine::Node* row = t.root()->CreateChild("playerCardRoot");
+    engine::Node* card = engine::SceneLoader::Instantiate("Blackjack/cardclip", *row, t.resources());
+    ASSERT_NE(card, nullptr);
+    auto* renderer = card->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->GetSprite(), nullptr);
+    EXPECT_EQ(renderer->GetSprite()->name, "back");
+    EXPECT_EQ(renderer->GetDrawSize(), (engine::Vec2{100, 140}));
+}
+
+} // namespace
