@@ -141,3 +141,39 @@ TEST(Script, ClickFailsOnCoveredDisabledOrMissingControls) {
 }
 
 } // namespace
+
+#include "engine/ui/InputField.h"
+
+namespace {
+
+TEST(Input, TappedFieldTakesKeyboardTextByCharacters) {
+    testing_support::TestScene t;
+    engine::Node* n = t.root()->CreateChild("email");
+    n->SetSize({300, 50});
+    n->AddComponent<engine::Image>();
+    auto* field = n->AddComponent<engine::InputField>();
+    field->SetCharacterLimit(4);
+    std::string ended;
+    field->AddEndEditListener([&](const std::string& s) { ended = s; });
+
+    t.scene().QueueText("ignored while unfocused");
+    t.Step();
+    EXPECT_EQ(field->GetText(), "");
+    t.scene().QueuePointerDown({683, 384});
+    t.scene().QueuePointerUp({683, 384});
+    t.Step();
+    ASSERT_TRUE(field->IsFocused());
+    t.scene().QueueText("한국a\nbcd"); // three-byte characters count once; the limit is 4; no newline
+    t.Step();
+    EXPECT_EQ(field->GetText(), "한국ab");
+    t.scene().QueueEditKey(engine::EditKey::Backspace);
+    t.scene().QueueEditKey(engine::EditKey::Backspace);
+    t.Step();
+    EXPECT_EQ(field->GetText(), "한국"); // a whole character, never half of one
+    t.scene().QueueEditKey(engine::EditKey::Enter);
+    t.Step();
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, "한국");
+}
+
+} // namespace
