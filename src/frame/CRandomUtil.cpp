@@ -32,9 +32,23 @@ void CRandomUtil::Discard(int32_t n) {
         return;
     }
 #endif
+    // A full-range draw takes one more output exactly when the multiply-and-shift would reject: for the
+    // range 2^31 - 1 that is the outputs 0 and the range's inverse modulo 2^32. Comparing against the two
+    // keeps the multiply out of the loop; the results are the same as n calls of Get().
+    constexpr uint32_t range = static_cast<uint32_t>(FULL_MAX) + 1;
+    constexpr uint32_t inverse = [] {
+        uint32_t x = range; // Newton's iteration for the inverse of an odd number modulo 2^32
+        for (int i = 0; i < 5; ++i)
+            x *= 2u - range * x;
+        return x;
+    }();
+    static_assert(range * inverse == 1u);
     CRandomEngine local = *m_RND;
-    for (int32_t i = 0; i < n; ++i)
-        DrawFull(local);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t x = local();
+        while (x == 0 || x == inverse)
+            x = local();
+    }
     *m_RND = local;
 }
 

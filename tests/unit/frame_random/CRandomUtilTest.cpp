@@ -167,3 +167,46 @@ TEST(CRandomUtilFloat, SinglePrecisionStaysBelowOne) {
 }
 
 } // namespace
+
+// The fast paths must give exactly what the plain calls give: a batch of discarded full-range draws and a
+// run of bounded draws on a register copy leave the generator where the plain calls would.
+TEST(CRandomUtilFastPaths, DiscardAndLocalDrawsMatchThePlainCalls) {
+    for (uint32_t seed : {1u, 99u, 123456789u}) {
+        for (int32_t n : {0, 1, 30, 299}) {
+            CRandomUtil::Testing::Reset();
+            CRandomUtil::Testing::Seed(seed);
+            for (int32_t i = 0; i < n; ++i)
+                CRandomUtil::Get();
+            std::vector<int32_t> plain;
+            for (int32_t bound = 52; bound >= 2; --bound)
+                plain.push_back(CRandomUtil::Get(bound));
+            plain.push_back(CRandomUtil::Get());
+
+            CRandomUtil::Testing::Reset();
+            CRandomUtil::Testing::Seed(seed);
+            CRandomUtil::Discard(n);
+            std::vector<int32_t> fast;
+            {
+                CRandomUtil::LocalDraws draws;
+                for (int32_t bound = 52; bound >= 2; --bound)
+                    fast.push_back(draws.Get(bound));
+            }
+            fast.push_back(CRandomUtil::Get());
+            EXPECT_EQ(fast, plain) << "seed " << seed << ", " << n << " discarded";
+        }
+    }
+    CRandomUtil::Testing::Reset();
+}
+
+// The full-range draw rejects exactly the outputs whose product with the range leaves a low half under
+// the threshold: 0 and the range's inverse modulo 2^32, which Discard compares against.
+TEST(CRandomUtilFastPaths, FullRangeRejectsExactlyTwoOutputs) {
+    constexpr uint32_t range = 2147483647u;
+    constexpr uint32_t threshold = (0u - range) % range;
+    static_assert(threshold == 2);
+    uint32_t inverse = range;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - range * inverse;
+    for (uint32_t x : {0u, 1u, 2u, inverse - 1, inverse, inverse + 1, 0xFFFFFFFFu, 0x80000000u})
+        EXPECT_EQ(static_cast<uint32_t>(uint64_t{x} * range) < threshold, x == 0 || x == inverse) << x;
+}
