@@ -170,3 +170,12 @@ std::string CByteUtil::GetFormatNumber(float num) {
 }
 
 } // namespace G_UTIL
+
+namespace G_UTIL {
+
+bool CByteUtil::CompareText(std::span<const uint8_t> buf1, std::string_view str) {
+    std::optional<std::vector<uint8_t>> encoded = StringToByte(str);
+    return encoded && Compare(buf1, *encoded);
+}
+
+} // namespace G_UTIL

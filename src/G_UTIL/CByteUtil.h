@@ -45,6 +45,8 @@ public:
     // buf1 is a byte string ending at its first zero byte or its end; true when buf2 holds the same
     // string (a buf1 without zero matches any buf2 that starts with it).
     static bool Compare(std::span<const uint8_t> buf1, std::span<const uint8_t> buf2);
+    // Compare of buf1 with the code page 949 bytes of str; false when str cannot be encoded.
+    static bool CompareText(std::span<const uint8_t> buf1, std::string_view str);
     static bool CompareBinary(std::span<const uint8_t> buf1, std::span<const uint8_t> buf2);
 
     // A string prefixed by its byte count (one byte); nullopt for a count of 0.

@@ -246,8 +246,7 @@ std::optional<std::string> CParser::GetString() {
 }
 
 bool CParser::Compare(std::span<const uint8_t> bt1, std::string_view str) {
-    std::optional<std::vector<uint8_t>> encoded = CByteUtil::StringToByte(str);
-    return encoded && CByteUtil::Compare(bt1, *encoded);
+    return CByteUtil::CompareText(bt1, str);
 }
 
 bool CParser::CheckEndMark(std::optional<std::string_view> endMark1, std::optional<std::string_view> endMark2,
