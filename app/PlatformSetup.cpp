@@ -2,9 +2,9 @@
 
 #include "engine/headless/HeadlessUrlOpener.h"
 #include "engine/net/CurlHttpClient.h"
-#include "engine/platform/DesktopStore.h"
-#include "engine/platform/ScriptedStore.h"
-#include "engine/platform/StoreCatalog.h"
+#include "engine/iap/DesktopStore.h"
+#include "engine/iap/ScriptedStore.h"
+#include "engine/iap/StoreCatalog.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlUrlOpener.h"
 

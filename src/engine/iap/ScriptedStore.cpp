@@ -1,4 +1,4 @@
-#include "engine/platform/ScriptedStore.h"
+#include "engine/iap/ScriptedStore.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/StoreCatalog.h"
+#include "engine/iap/StoreCatalog.h"
 
 #include <set>
 

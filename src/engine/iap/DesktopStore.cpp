@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopStore.h"
+#include "engine/iap/DesktopStore.h"
 
 #include <cstdio>
 #include <random>
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/StoreCatalog.h"
+#include "engine/iap/StoreCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
