@@ -1,5 +1,7 @@
 #include "PlatformSetup.h"
 
+#include <fstream>
+
 #include "engine/headless/HeadlessUrlOpener.h"
 #include "engine/iap/DesktopStore.h"
 #include "engine/iap/ScriptedStore.h"
@@ -31,6 +33,10 @@ bool SetUpPlatform(const Options& o, engine::Platform& platform, std::string& er
 
     engine::CurlHttpClient::Config http;
     http.caFile = o.caFile;
+    if (!o.caFile.empty() && !std::ifstream(o.caFile)) {
+        error = "--ca-file: cannot read " + o.caFile;
+        return false;
+    }
     platform.SetHttpClient(std::make_unique<engine::CurlHttpClient>(http));
 
     if (o.headless)

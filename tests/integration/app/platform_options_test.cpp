@@ -32,6 +32,10 @@ TEST(PlatformOptions, BadSupportEndpointsAndStoresAreRefused) {
         EXPECT_NE(r.output.find("--support-endpoint wants HOST:PORT"), std::string::npos) << r.output;
     }
     EXPECT_EQ(run.Tablora("--frames 1 --support-endpoint 127.0.0.1:3000 --ca-file /dev/null").status, 0);
+    const auto missing = run.Tablora("--frames 1 --ca-file /no/such/ca.pem");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("--ca-file: cannot read /no/such/ca.pem"), std::string::npos)
+        << missing.output;
     const auto r = run.Tablora("--frames 1 --store phone");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--store wants desktop or scripted"), std::string::npos) << r.output;
