@@ -151,8 +151,8 @@ void CPresentationDemo::ShowRound() {
 
     mBet->DisableBetUpDown();
     mBet->UpdatePlayerChip(2500);
-    mBet->UpdatePlayerChip2(2500);
-    mBet->UpdateDealerChip(5000000);
+    mBet->UpdatePlayerChip2(9000);
+    mBet->UpdateDealerChip(100000000);
     mBet->UpdateInsuranceChip(1250);
 }
 #endif
