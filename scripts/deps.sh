@@ -22,9 +22,10 @@ PKGS=(
   nlohmann-json3-dev
   libcairo2-dev # asset generation only
   libvorbis-dev
-  # fonts: the game's faces (core) and the generators' Condensed faces (extra)
+  # fonts: the game's faces (core), the generators' Condensed faces (extra), glyphs DejaVu lacks (nanum)
   fonts-dejavu-core
   fonts-dejavu-extra
+  fonts-nanum
   # tests, benchmarks, fuzzing, formatting
   libgtest-dev
   libgmock-dev
