@@ -97,7 +97,15 @@ int main(int argc, char** argv) {
         engine::Application::SetUrlOpener([&](const std::string& url) { backend->OpenURL(url); });
 
         GameStartup startup{opt.dataDir, &script};
-        StartGame(startup);
+        if (!StartGame(startup)) {
+            // One data folder has one writer; a second game would play on without keeping anything.
+            std::cerr << "tablora: another Tablora is running on the data folder " << opt.dataDir
+                      << "; close it first, or start this one with another --data-dir\n";
+            StopGame();
+            engine::ResourceLoader::SetCurrent(nullptr);
+            engine::Scene::SetCurrent(nullptr);
+            return 1;
+        }
         const bool sceneFile = opt.scene.size() > 5 && opt.scene.substr(opt.scene.size() - 5) == ".json";
         if (!(sceneFile ? engine::SceneLoader::LoadSceneFile(opt.scene, scene, resources)
                         : engine::SceneLoader::LoadScene(opt.scene, scene, resources)))

@@ -57,7 +57,10 @@ void AddScriptCommands(engine::ScriptRunner& script) {
         if (!CreditArg(line, credit, error))
             return false;
         CUserData::GetInstance().SetCredit(credit);
-        CUserData::GetInstance().Save();
+        if (!CUserData::GetInstance().Save()) {
+            error = "the credit was not saved (see the log); it stays in memory";
+            return false;
+        }
         return true;
     });
 #endif
@@ -72,7 +75,7 @@ void RegisterGameComponents() {
     r.Register<UIMANAGER::CUILoading>("CUILoading");
 }
 
-void StartGame(const GameStartup& startup) {
+bool StartGame(const GameStartup& startup) {
     RegisterGameComponents();
     Store() = std::make_unique<engine::SettingsStore>(startup.dataDir);
     engine::SettingsStore::SetCurrent(Store().get());
@@ -83,6 +86,7 @@ void StartGame(const GameStartup& startup) {
     });
     if (startup.script)
         AddScriptCommands(*startup.script);
+    return !Store()->IsHeldElsewhere();
 }
 
 void StopGame() {

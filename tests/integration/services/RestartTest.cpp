@@ -75,11 +75,14 @@ TEST_F(Restart, TopBarCountsUpToTheStoredCredit) {
 TEST_F(Restart, MissingKinfoIsLoggedAndTheGameStartsWithoutTouchingTheStoredCredit) {
     ASSERT_EQ(Tablora("tick 1\nset credit 4321\n").status, 0);
     const std::string before = Settings();
-    const auto r =
-        Tablora("tick 1\nexpect credit 1000\nset credit 77\nwait 1\nexpect text top/coin/Text 77\n",
-                AssetsWithKinfo(nullptr));
+    const std::string assets = AssetsWithKinfo(nullptr);
+    auto r = Tablora("tick 1\nexpect credit 1000\n", assets);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("kinfo not found"), std::string::npos) << r.output;
+    // Without a key nothing can be saved: the script line says so, the credit stays in memory.
+    r = Tablora("tick 1\nset credit 77\n", assets);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("script line 2: the credit was not saved"), std::string::npos) << r.output;
     EXPECT_EQ(Settings(), before);
     EXPECT_EQ(Tablora("tick 1\nexpect credit 4321\n").status, 0);
 }
