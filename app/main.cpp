@@ -14,9 +14,10 @@
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Application.h"
+#include "engine/script/ClickCounter.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlBackend.h"
-#include "frame/GameComponents.h"
+#include "game/GameComponents.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
             engine::Scene::SetCurrent(nullptr);
             return 1;
         }
+#ifdef TABLORA_TESTING
+        engine::RegisterTestComponents();
+#endif
         const bool sceneFile = opt.scene.size() > 5 && opt.scene.substr(opt.scene.size() - 5) == ".json";
         if (!(sceneFile ? engine::SceneLoader::LoadSceneFile(opt.scene, scene, resources)
                         : engine::SceneLoader::LoadScene(opt.scene, scene, resources)))

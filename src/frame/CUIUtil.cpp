@@ -23,7 +23,7 @@ template <class T> T* FindOn(engine::Node* parent, const std::string& name) {
 void Fade(engine::Graphic* g, float target, float duration, CUIUtil::Done callback) {
     if (!g || !g->GetScene())
         return;
-    auto& tween = g->GetScene()->Tweens().FadeAlpha(g, target, duration);
+    auto tween = engine::TweenManager::Of(*g->GetScene()).FadeAlpha(g, target, duration);
     if (callback)
         tween.OnComplete(std::move(callback));
 }

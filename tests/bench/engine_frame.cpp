@@ -45,11 +45,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     int frame = 0;
     auto keepTweensRunning = [&] {
         // 100 tweens always running: restart each one as it ends.
-        while (scene.Tweens().GetActiveCount() < 100) {
+        while (engine::TweenManager::Of(scene).GetActiveCount() < 100) {
             engine::Node* n =
-                nodes[static_cast<size_t>(frame * 7 + static_cast<int>(scene.Tweens().GetActiveCount()) * 5) %
+                nodes[static_cast<size_t>(frame * 7 +
+                                          static_cast<int>(engine::TweenManager::Of(scene).GetActiveCount()) *
+                                              5) %
                       nodes.size()];
-            scene.Tweens()
+            engine::TweenManager::Of(scene)
                 .MoveLocal(n, {static_cast<float>(frame % 300), 0}, 0.5f)
                 .SetEase(engine::Ease::OutQuint);
         }
@@ -63,7 +65,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(list.data());
         ++frame;
     }
-    state.counters["tweens"] = static_cast<double>(scene.Tweens().GetActiveCount());
+    state.counters["tweens"] = static_cast<double>(engine::TweenManager::Of(scene).GetActiveCount());
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->ArgName("drawlist")->Unit(benchmark::kMicrosecond);
 

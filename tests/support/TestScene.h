@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessAudio.h"
+#include "engine/ui/BuiltinComponents.h"
 
 namespace testing_support {
 
@@ -15,6 +16,7 @@ public:
     explicit TestScene(float frameTime = 1.0f / 60.0f, const std::string& assets = TABLORA_ASSET_DIR)
         : mPreviousScene(engine::Scene::Current()), mPreviousLoader(engine::ResourceLoader::Current()),
           mFrameTime(frameTime), mResources(assets) {
+        engine::RegisterBuiltinComponents();
         mClock.SetFrameTime(frameTime);
         engine::Clock::Set(&mClock);
         engine::Scene::SetCurrent(&mScene);

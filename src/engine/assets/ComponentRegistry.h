@@ -1,6 +1,6 @@
 #pragma once
-// Component types that scene and template files may name. The engine's own UI types are registered on
-// first use; the game registers its components at start-up.
+// Component types that scene and template files may name. Each layer registers its own types: the engine's
+// UI and audio through RegisterBuiltinComponents(), test-only ones from test builds, the game's at start-up.
 #include <functional>
 #include <map>
 #include <string>

@@ -12,6 +12,7 @@ class Drawable;
 class RaycastTarget;
 class PointerTarget;
 class Selectable;
+class Fadable;
 
 class Component : public Object {
 public:
@@ -37,6 +38,7 @@ public:
     virtual const Drawable* AsDrawable() const { return nullptr; }
     virtual const RaycastTarget* AsRaycastTarget() const { return nullptr; }
     virtual const Selectable* AsSelectable() const { return nullptr; }
+    virtual Fadable* AsFadable() { return nullptr; }
 
 private:
     friend class Node;

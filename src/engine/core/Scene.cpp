@@ -5,7 +5,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
@@ -63,7 +62,7 @@ template <class F> void Guarded(const char* what, F&& f) {
 }
 } // namespace
 
-Scene::Scene() : mRoot(std::make_unique<Node>("")), mTweens(std::make_unique<TweenManager>()) {
+Scene::Scene() : mRoot(std::make_unique<Node>("")) {
     mRoot->mScene = this;
 }
 
@@ -76,7 +75,8 @@ Scene::~Scene() {
             c->mDestroyed = true;
             Guarded("OnDestroy", [&] { c->OnDestroy(); });
         }
-    mTweens->Clear();
+    for (auto& s : mSystems)
+        s->Clear();
     mRoot.reset();
 }
 
@@ -113,8 +113,10 @@ void Scene::Step() {
     }
     std::erase(mComponents, nullptr);
 
-    if (mTweens->Advance(Clock::Get().FrameTime()))
-        MarkDirty();
+    const float dt = Clock::Get().FrameTime();
+    for (size_t i = 0; i < mSystems.size(); ++i)
+        if (mSystems[i]->Advance(dt))
+            MarkDirty();
 
     for (size_t i = 0; i < mPollers.size(); ++i) {
         auto poll = mPollers[i].second; // a poller may remove itself

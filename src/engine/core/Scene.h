@@ -14,10 +14,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "engine/core/SceneSystem.h"
 
 namespace engine {
 
-class TweenManager;
 class AudioDevice;
 
 struct Camera {
@@ -48,7 +48,15 @@ public:
     int AddPoller(std::function<void()> poll);
     void RemovePoller(int id);
 
-    TweenManager& Tweens() { return *mTweens; }
+    // The scene's system of type T (tweens, ...), made on first use; advanced each frame after Update, in
+    // the order they were first asked for.
+    template <class T> T& System() {
+        for (auto& s : mSystems)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return *t;
+        mSystems.push_back(std::make_unique<T>());
+        return static_cast<T&>(*mSystems.back());
+    }
     Camera& MainCamera() { return mCamera; }
 
     // --- application
@@ -110,7 +118,7 @@ private:
     void DestroyNow(Node* node);
 
     std::unique_ptr<Node> mRoot;
-    std::unique_ptr<TweenManager> mTweens;
+    std::vector<std::unique_ptr<SceneSystem>> mSystems;
     std::vector<Component*> mComponents; // creation order; null slots compacted after Update
     std::vector<Handle<Component>> mPendingWake;
     std::vector<Handle<Node>> mPendingDestroy;

@@ -3,6 +3,7 @@
 #ifdef TABLORA_TESTING
 #include <string>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Bind.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,10 @@ void ClickCounter::Awake() {
             if (auto* t = GetNode()->GetComponentInChildren<Text>())
                 t->SetText("clicks: " + std::to_string(mCount));
         }));
+}
+
+void RegisterTestComponents() {
+    ComponentRegistry::Get().Register<ClickCounter>("ClickCounter");
 }
 
 } // namespace engine

@@ -15,5 +15,8 @@ private:
     int mCount = 0;
 };
 
+// Registers the test-only component types; test builds call it at start.
+void RegisterTestComponents();
+
 } // namespace engine
 #endif

@@ -89,13 +89,13 @@ bool ParseBool(const std::string& s, bool& out) {
 }
 } // namespace
 
-Node* ScriptRunner::Resolve(Scene& scene, const std::string& path) {
+Node* ScriptRunner::Resolve(Scene& scene, const std::string& path) const {
     if (path.empty())
         return nullptr;
     if (path.front() == '/')
         return scene.Find(path);
-    Node* canvas = scene.Find("UICanvas");
-    return canvas ? canvas->Find(path) : nullptr;
+    Node* root = mUIRoot ? mUIRoot(scene) : nullptr;
+    return root ? root->Find(path) : nullptr;
 }
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {

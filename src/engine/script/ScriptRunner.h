@@ -3,7 +3,7 @@
 //   wait SECONDS | tick N | click PATH | key back | screenshot FILE.png
 //   expect active PATH true|false | expect text PATH TEXT | expect interactable PATH true|false
 //   # comment
-// PATH is from the UI canvas ("gameButton/hit") or from the scene root with a leading '/'.
+// PATH is from the UI root the game names ("gameButton/hit") or from the scene root with a leading '/'.
 // The game adds its own commands with AddCommand.
 #include <functional>
 #include <map>
@@ -29,8 +29,11 @@ public:
     // A game command: returns false and sets error when the line does not hold.
     using Handler = std::function<bool(const Line& line, std::string& error)>;
 
-    // The node a script path names; null if none.
-    static Node* Resolve(Scene& scene, const std::string& path);
+    // The node that paths without a leading '/' start from; the game says which one (its UI root).
+    using RootFinder = std::function<Node*(Scene& scene)>;
+    void SetUIRoot(RootFinder finder) { mUIRoot = std::move(finder); }
+    // The node a script path names; null if none (also for a relative path while no UI root is set).
+    Node* Resolve(Scene& scene, const std::string& path) const;
 
     bool LoadFile(const std::string& path, std::string& error);
     void LoadText(const std::string& text);
@@ -50,6 +53,7 @@ private:
     std::vector<std::string> mRawLines;
     std::vector<Line> mLines;
     std::map<std::string, Handler> mCommands;
+    RootFinder mUIRoot;
     size_t mNext = 0;
     Status mStatus = Status::Running;
     std::string mFailure;

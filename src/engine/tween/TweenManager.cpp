@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Fadable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/Graphic.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
-Tween& TweenManager::Add(Tween::Kind kind, Node* node, Graphic* graphic, Vec3 from, Vec3 to, float duration) {
+TweenManager& TweenManager::Of(Scene& scene) {
+    return scene.System<TweenManager>();
+}
+
+TweenHandle TweenManager::Add(Tween::Kind kind, Node* node, Component* graphic, Vec3 from, Vec3 to,
+                              float duration) {
     auto t = std::make_unique<Tween>();
     t->mKind = kind;
     t->mNode = node;
@@ -18,30 +24,31 @@ Tween& TweenManager::Add(Tween::Kind kind, Node* node, Graphic* graphic, Vec3 fr
     t->mTo = to;
     t->mDuration = duration;
     mTweens.push_back(std::move(t));
-    return *mTweens.back();
+    return TweenHandle(mTweens.back().get());
 }
 
-Tween& TweenManager::MoveLocal(Node* node, Vec2 to, float duration) {
+TweenHandle TweenManager::MoveLocal(Node* node, Vec2 to, float duration) {
     const Vec3 from = node ? node->GetLocalPosition() : Vec3{};
     return Add(Tween::Kind::Move, node, nullptr, from, {to.x, to.y, from.z}, duration);
 }
 
-Tween& TweenManager::MoveLocalX(Node* node, float x, float duration) {
+TweenHandle TweenManager::MoveLocalX(Node* node, float x, float duration) {
     return Add(Tween::Kind::MoveX, node, nullptr, node ? node->GetLocalPosition() : Vec3{}, {x, 0, 0},
                duration);
 }
 
-Tween& TweenManager::RotateLocal(Node* node, Vec3 euler, float duration) {
+TweenHandle TweenManager::RotateLocal(Node* node, Vec3 euler, float duration) {
     return Add(Tween::Kind::Rotate, node, nullptr, node ? node->GetLocalEuler() : Vec3{}, euler, duration);
 }
 
-Tween& TweenManager::ScaleUniform(Node* node, float scale, float duration) {
+TweenHandle TweenManager::ScaleUniform(Node* node, float scale, float duration) {
     return Add(Tween::Kind::Scale, node, nullptr, node ? node->GetLocalScale() : Vec3{},
                {scale, scale, scale}, duration);
 }
 
-Tween& TweenManager::FadeAlpha(Graphic* graphic, float alpha, float duration) {
-    return Add(Tween::Kind::Alpha, nullptr, graphic, {graphic ? graphic->GetColor().a : 0, 0, 0},
+TweenHandle TweenManager::FadeAlpha(Component* graphic, float alpha, float duration) {
+    Fadable* f = graphic ? graphic->AsFadable() : nullptr;
+    return Add(Tween::Kind::Alpha, nullptr, f ? graphic : nullptr, {f ? f->GetFadeAlpha() : 0, 0, 0},
                {alpha, 0, 0}, duration);
 }
 
@@ -81,10 +88,7 @@ void TweenManager::Apply(Tween& t, float k) const {
         break;
     }
     case Tween::Kind::Alpha: {
-        Graphic* g = t.mGraphic.Get();
-        Color c = g->GetColor();
-        c.a = end ? t.mTo.x : lerp(t.mFrom.x, t.mTo.x);
-        g->SetColor(c);
+        t.mGraphic->AsFadable()->SetFadeAlpha(end ? t.mTo.x : lerp(t.mFrom.x, t.mTo.x));
         break;
     }
     }

@@ -1,22 +1,25 @@
 #pragma once
 // Tweens of a node's local position (x and y, or x alone), local rotation (the short way to the target
-// angles), uniform scale, and of a graphic's colour alpha. A tween lands exactly on its target on the frame
-// that passes its duration and then calls its completion once. A tween whose node or graphic is destroyed
-// ends without calling back.
+// angles), uniform scale, and of a colour alpha (images, sprites, texts). A tween lands exactly on its target
+// on the frame that passes its duration and then calls its completion once. A tween whose node or graphic is
+// destroyed ends without calling back. Callers hold tweens through a TweenHandle, which reads empty once the
+// tween is done or killed, so a reused object can stop its own tweens safely at any time.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
 
 class Node;
-class Graphic;
+class Component;
+class Scene;
 
-class Tween {
+class Tween : public Object {
 public:
     enum class Kind { Move, MoveX, Rotate, Scale, Alpha };
 
@@ -38,7 +41,7 @@ private:
     friend class TweenManager;
     Kind mKind = Kind::Move;
     Handle<Node> mNode;
-    Handle<Graphic> mGraphic;
+    Handle<Component> mGraphic;
     Vec3 mFrom, mTo;
     float mDuration = 0;
     float mElapsed = 0;
@@ -48,23 +51,58 @@ private:
     bool mDone = false;
 };
 
-class TweenManager {
+// A weak reference to a tween: every call is safe, and does nothing once the tween is done or killed.
+class TweenHandle {
 public:
-    // The returned tween stays valid until it completes or is killed (at the next Advance).
-    Tween& MoveLocal(Node* node, Vec2 to, float duration); // z stays
-    Tween& MoveLocalX(Node* node, float x, float duration);
-    Tween& RotateLocal(Node* node, Vec3 eulerDegrees, float duration);
-    Tween& ScaleUniform(Node* node, float scale, float duration);
-    Tween& FadeAlpha(Graphic* graphic, float alpha, float duration);
+    TweenHandle() = default;
+    explicit TweenHandle(Tween* tween) : mTween(tween) {}
 
-    // Advances every running tween; returns true when any value changed.
-    bool Advance(float dt);
-    size_t GetActiveCount() const;
-    void KillAll(Node* node);
-    void Clear() { mTweens.clear(); }
+    // The running tween, or null once it is done, killed or freed.
+    Tween* Get() const {
+        Tween* t = mTween.Get();
+        return t && t->IsActive() ? t : nullptr;
+    }
+    bool IsActive() const { return Get() != nullptr; }
+    explicit operator bool() const { return IsActive(); }
+    TweenHandle& SetEase(Ease ease) {
+        if (Tween* t = Get())
+            t->SetEase(ease);
+        return *this;
+    }
+    TweenHandle& OnComplete(std::function<void()> done) {
+        if (Tween* t = Get())
+            t->OnComplete(std::move(done));
+        return *this;
+    }
+    void Kill() {
+        if (Tween* t = Get())
+            t->Kill();
+    }
 
 private:
-    Tween& Add(Tween::Kind kind, Node* node, Graphic* graphic, Vec3 from, Vec3 to, float duration);
+    Handle<Tween> mTween;
+};
+
+class TweenManager : public SceneSystem {
+public:
+    // The tweens of a scene.
+    static TweenManager& Of(Scene& scene);
+
+    TweenHandle MoveLocal(Node* node, Vec2 to, float duration); // z stays
+    TweenHandle MoveLocalX(Node* node, float x, float duration);
+    TweenHandle RotateLocal(Node* node, Vec3 eulerDegrees, float duration);
+    TweenHandle ScaleUniform(Node* node, float scale, float duration);
+    // Fades a component that can fade (Image, SpriteRenderer, Text); others end at once without effect.
+    TweenHandle FadeAlpha(Component* graphic, float alpha, float duration);
+
+    // Advances every running tween; returns true when any value changed.
+    bool Advance(float dt) override;
+    size_t GetActiveCount() const;
+    void KillAll(Node* node);
+    void Clear() override { mTweens.clear(); }
+
+private:
+    TweenHandle Add(Tween::Kind kind, Node* node, Component* graphic, Vec3 from, Vec3 to, float duration);
     void Apply(Tween& t, float k) const;
     std::vector<std::unique_ptr<Tween>> mTweens;
 };

@@ -11,9 +11,29 @@
 
 namespace UIMANAGER {
 
+using OnSelectResult = std::function<void(bool yes)>;
+
+// What every popup offers the registry: a component that can be closed and shown or hidden.
+template <class T>
+concept Popup = std::derived_from<T, engine::Component> && requires(T& t) {
+    t.Close();
+    t.Show(true);
+};
+// A popup the registry also opens (settings, shop, terms).
+template <class T>
+concept OpenablePopup = Popup<T> && requires(T& t) {
+    t.Open();
+};
+// The message box: a notice and a question.
+template <class T>
+concept MessageBox = Popup<T> && requires(T& t, const std::string& s, OnSelectResult cb) {
+    t.Open(s, s);
+    t.OpenSelect(s, s, cb);
+};
+
 class CPopupEntry {
 public:
-    using OnSelectResult = std::function<void(bool yes)>;
+    using OnSelectResult = UIMANAGER::OnSelectResult;
 
     CPopupEntry() = default;
 
@@ -45,7 +65,8 @@ public:
 
     // Set, and its component still exists in the scene.
     bool IsRegistered() const { return mComponent.Get() != nullptr; }
-    template <class T> T* Get() const { return static_cast<T*>(mComponent.Get()); }
+    // The registered popup as a T; null when none is registered or it is not a T.
+    template <class T> T* Get() const { return dynamic_cast<T*>(mComponent.Get()); }
 
     // Each does nothing when nothing is registered or the popup offers no such action.
     void Open() const { Call(mOpen); }

@@ -1,6 +1,5 @@
 #include "services/UIMANAGER/CUIManager.h"
 
-#include "frame/CGameManager.h"
 #include "services/UIMANAGER/CUILoading.h"
 #include "services/UIMANAGER/CUITop.h"
 
@@ -41,8 +40,7 @@ void CUIManager::ClosePopup() {
 }
 
 void CUIManager::OnTermClosed() {
-    if (CGameManager* gm = CGameManager::GetInstance())
-        gm->DestroyTermCanvas();
+    mTermClosed.Invoke();
 }
 
 void CUIManager::ShowLoading(bool visible) {

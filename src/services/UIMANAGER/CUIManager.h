@@ -6,10 +6,13 @@
 // terms closed, loading indicator.
 //
 // The setters are templates over the popup's own type so that the registry needs none of the popups'
-// headers; the getters default to the popup classes and are instantiated where the caller includes them.
+// headers; each checks at compile time that the popup offers what the registry asks of it (Popup,
+// OpenablePopup, MessageBox). The getters default to the popup classes, are instantiated where the caller
+// includes them, and answer null when the registered popup is not of the asked type.
 #include <cstddef>
 #include <string>
 
+#include "engine/ui/Event.h"
 #include "services/UIMANAGER/CPopupEntry.h"
 
 class CInsurancePop;
@@ -30,12 +33,12 @@ public:
 
     static CUIManager& GetInstance();
 
-    template <class T> void SetInsurance(T* popUp) { mInsurance = CPopupEntry::Of(popUp); }
-    template <class T> void SetSetting(T* popUp) { mSetting = CPopupEntry::Of(popUp); }
-    template <class T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }
-    template <class T> void SetShop(T* popUp) { mShop = CPopupEntry::Of(popUp); }
-    template <class T> void SetSupport(T* popUp) { mSupport = CPopupEntry::Of(popUp); }
-    template <class T> void SetMsgBox(T* msgBox) { mMsgBox = CPopupEntry::Of(msgBox); }
+    template <Popup T> void SetInsurance(T* popUp) { mInsurance = CPopupEntry::Of(popUp); }
+    template <OpenablePopup T> void SetSetting(T* popUp) { mSetting = CPopupEntry::Of(popUp); }
+    template <OpenablePopup T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }
+    template <OpenablePopup T> void SetShop(T* popUp) { mShop = CPopupEntry::Of(popUp); }
+    template <Popup T> void SetSupport(T* popUp) { mSupport = CPopupEntry::Of(popUp); }
+    template <MessageBox T> void SetMsgBox(T* msgBox) { mMsgBox = CPopupEntry::Of(msgBox); }
     void SetInsurance(std::nullptr_t) { mInsurance = {}; }
     void SetSetting(std::nullptr_t) { mSetting = {}; }
     void SetTerm(std::nullptr_t) { mTerm = {}; }
@@ -59,7 +62,10 @@ public:
     void OpenSelectMsgBox(const std::string& title, const std::string& msg, OnSelectResult callback);
     // Closes the insurance popup, the settings panel, the shop, the support form, then the message box.
     void ClosePopup();
+    // The terms were accepted and the dialog closed: raises TermClosed (the game manager then drops the
+    // terms canvas).
     void OnTermClosed();
+    engine::Event<>& TermClosed() { return mTermClosed; }
     void ShowLoading(bool visible);
     // The top bar's buttons: Open() of the settings panel / the shop.
     void OpenSetting();
@@ -80,6 +86,7 @@ private:
     CPopupEntry mTop;
     CPopupEntry mMsgBox;
     CPopupEntry mLoading;
+    engine::Event<> mTermClosed;
 };
 
 } // namespace UIMANAGER

@@ -90,6 +90,7 @@ TEST(Input, HitTestFollowsScaledAndRotatedNodes) {
 TEST(Script, RunsCommandsBetweenFramesAndReportsTheFailingLine) {
     Table tb;
     engine::ScriptRunner runner;
+    runner.SetUIRoot([&](engine::Scene&) { return tb.canvas; });
     runner.LoadText("# a comment\n"
                     "click hit\n"
                     "tick 2\n"
@@ -133,6 +134,7 @@ TEST(Script, ClickFailsOnCoveredDisabledOrMissingControls) {
         popup->SetSize({300, 300});
         popup->AddComponent<engine::Image>();
         engine::ScriptRunner runner;
+        runner.SetUIRoot([&](engine::Scene&) { return tb.canvas; });
         runner.LoadText(c.script);
         EXPECT_EQ(runner.Tick(tb.t.scene(), nullptr), engine::ScriptRunner::Status::Failed) << c.script;
         EXPECT_EQ(runner.GetFailure(), c.failure);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/CGameManager.h"
-#include "frame/GameHooks.h"
+#include "game/CGameManager.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "support/TestScene.h"
@@ -13,7 +12,6 @@ class GameStartTest : public services_test::UserDataTest {
 protected:
     void SetUp() override {
         UserDataTest::SetUp();
-        GameHooks::Get().Reset();
         CUserData::Testing::Reset();
     }
     CGameManager* Start() {

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "frame/CGameManager.h"
+#include "game/CGameManager.h"
 #include "services/CUserData.h"
 #include "services/UIMANAGER/CUILoading.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -29,6 +29,7 @@ struct FakePopup : engine::Component {
     std::string name;
     void Open() { calls->log.push_back("open " + name); }
     void Close() { calls->log.push_back(name); }
+    void Show(bool) {}
 };
 struct FakeShop : FakePopup {
     void Awake() override { CUIManager::GetInstance().SetShop(this); }
@@ -42,6 +43,27 @@ struct FakeMsgBox : FakePopup {
         pending = std::move(cb);
     }
 };
+
+// What the registry checks at compile time: a popup without Close/Show, or a message box without a question,
+// cannot be registered.
+struct NoClose : engine::Component {
+    void Open() {}
+    void Show(bool) {}
+};
+static_assert(UIMANAGER::OpenablePopup<FakePopup>);
+static_assert(!UIMANAGER::Popup<NoClose>);
+static_assert(!UIMANAGER::MessageBox<FakePopup>);
+static_assert(UIMANAGER::MessageBox<FakeMsgBox>);
+template <class T>
+concept ShopRegistrable = requires(CUIManager& ui, T* p) {
+    ui.SetShop(p);
+};
+template <class T>
+concept MsgBoxRegistrable = requires(CUIManager& ui, T* p) {
+    ui.SetMsgBox(p);
+};
+static_assert(ShopRegistrable<FakePopup> && !ShopRegistrable<NoClose>);
+static_assert(MsgBoxRegistrable<FakeMsgBox> && !MsgBoxRegistrable<FakePopup>);
 
 void ClearRegistry() {
     auto& ui = CUIManager::GetInstance();
@@ -237,6 +259,14 @@ TEST_F(TopBarTest, RegistrationFollowsThePopupsLife) {
     ui.ClosePopup();
     EXPECT_FALSE(answered);
     EXPECT_EQ(calls.log, (std::vector<std::string>{"Shop: done", "Tablora? quit?", "yes"}));
+}
+
+TEST_F(TopBarTest, GetChecksTheRegisteredType) {
+    auto& ui = CUIManager::GetInstance();
+    auto* shop = Popup<FakePopup>("shop");
+    ui.SetShop(shop);
+    EXPECT_EQ(ui.GetShop<FakeShop>(), nullptr) << "registered as a plain popup, not a FakeShop";
+    EXPECT_EQ(ui.GetShop<FakePopup>(), shop);
 }
 
 TEST_F(TopBarTest, LoadingIndicatorRegistersHiddenAndShowsOnRequest) {

@@ -1,4 +1,4 @@
-#include "frame/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include <memory>
 
@@ -6,15 +6,20 @@
 #include "G_UTIL/CTextResource.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ResourceLoader.h"
+#include "engine/core/Scene.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SettingsStore.h"
-#include "frame/CGameManager.h"
+#include "engine/ui/BuiltinComponents.h"
+#include "game/CGameManager.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUILoading.h"
 #include "services/UIMANAGER/CUITop.h"
 
 namespace {
+// The scene contract's name of the table's UI root.
+constexpr const char* UI_ROOT_NAME = "UICanvas";
+
 std::unique_ptr<engine::SettingsStore>& Store() {
     static std::unique_ptr<engine::SettingsStore> store;
     return store;
@@ -68,6 +73,7 @@ void AddScriptCommands(engine::ScriptRunner& script) {
 } // namespace
 
 void RegisterGameComponents() {
+    engine::RegisterBuiltinComponents();
     auto& r = engine::ComponentRegistry::Get();
     r.Register<CGameManager>("CGameManager");
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
@@ -84,8 +90,17 @@ bool StartGame(const GameStartup& startup) {
         engine::ResourceLoader* loader = engine::ResourceLoader::Current();
         return loader ? loader->LoadText(path) : std::nullopt;
     });
-    if (startup.script)
+    if (startup.script) {
+        // Script paths start at the table's UI root; scenes without a game manager (test scenes) name
+        // theirs by the same node name.
+        startup.script->SetUIRoot([](engine::Scene& scene) -> engine::Node* {
+            if (CGameManager* gm = CGameManager::GetInstance())
+                if (engine::Node* canvas = gm->GetUICanvas())
+                    return canvas;
+            return scene.Find(UI_ROOT_NAME);
+        });
         AddScriptCommands(*startup.script);
+    }
     return !Store()->IsHeldElsewhere();
 }
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/CGameManager.h"
-#include "frame/GameHooks.h"
+#include "game/CGameManager.h"
 #include "support/TestScene.h"
 
 namespace {
@@ -14,10 +13,8 @@ struct Manager {
     testing_support::TestScene t;
     CGameManager* gm;
     explicit Manager(float frameTime) : t(frameTime) {
-        GameHooks::Get().Reset();
         gm = t.root()->CreateChild("GameManager")->AddComponent<CGameManager>();
     }
-    ~Manager() { GameHooks::Get().Reset(); }
     void Tick(int frames = 1) { t.Step(frames); }
 };
 

@@ -1,15 +1,15 @@
-#include "frame/CGameManager.h"
+#include "game/CGameManager.h"
 
 #include <string>
 
 #include "engine/assets/ComponentFields.h"
+#include "engine/core/Bind.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
-#include "frame/GameHooks.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -35,6 +35,8 @@ void CGameManager::Awake() {
     CRandomUtil::InitRandom();
     mInstance = this;
     GetNode()->SetKeepAcrossScenes(true);
+    mTermClosedListener = UIMANAGER::CUIManager::GetInstance().TermClosed().Add(
+        engine::Guard(this, [this] { DestroyTermCanvas(); }));
 }
 
 void CGameManager::Start() {
@@ -44,11 +46,8 @@ void CGameManager::Start() {
     CUserData& userData = CUserData::GetInstance().Init();
     userData.Load();
     GetNode()->AddComponent<SOUND_MANAGER::CSoundManager>();
-    // The table controller is added by its part of the game when linked in.
-    GameHooks::Get().OnGameManagerStart(*this);
-    const int terms = GameHooks::Get().termAndCondition ? GameHooks::Get().termAndCondition()
-                                                        : userData.GetTermAndCondition();
-    if (terms == 1)
+    AddTableController();
+    if (userData.GetTermAndCondition() == 1)
         DestroyTermCanvas();
     else
         mNeedTermAndCondition = true;
@@ -56,15 +55,27 @@ void CGameManager::Start() {
 
 void CGameManager::Update() {
     ProcessDelayedAction();
-    if (mNeedTermAndCondition &&
-        (UIMANAGER::CUIManager::GetInstance().OpenTerm() || GameHooks::Get().OpenTermsIfRegistered()))
+    if (mNeedTermAndCondition && UIMANAGER::CUIManager::GetInstance().OpenTerm())
         mNeedTermAndCondition = false;
-    GameHooks::Get().CheckBackKey(*this);
+    CheckBackKey();
 }
 
 void CGameManager::OnDestroy() {
+    UIMANAGER::CUIManager::GetInstance().TermClosed().Remove(mTermClosedListener);
     if (mInstance == this)
         mInstance = nullptr;
+}
+
+void CGameManager::AddTableController() {
+    // The table controller joins here once it exists; until then the table shows without play.
+}
+
+void CGameManager::CheckBackKey() {
+    engine::Scene* scene = GetScene();
+    if (!scene || !scene->GetBackKeyDown())
+        return;
+    UIMANAGER::CUIManager::GetInstance().OpenSelectMsgBox(
+        "Tablora", "Do you want to quit?", engine::Guard(this, [this](bool yes) { OnQuitResult(yes); }));
 }
 
 void CGameManager::UpdateScale() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Event.h"
 #include "frame/CDelayedAction.h"
 
 class CGameManager : public engine::Component {
@@ -19,6 +20,7 @@ public:
     void ProcessDelayedAction();
     bool CheckEnabledAction() const;
     void OnQuitResult(bool yes);
+    engine::Node* GetUICanvas() const { return mUICanvas.Get(); }
 
     void Awake() override;
     void Start() override;
@@ -34,6 +36,10 @@ public:
     size_t GetDelayedActionCount() const { return mDelayedActions ? mDelayedActions->size() : 0; }
 
 private:
+    void AddTableController();
+    // The back key (Escape, a phone's back button) asks whether to quit.
+    void CheckBackKey();
+
     static CGameManager* mInstance;
 
     engine::Handle<engine::Node> mTransform;
@@ -41,6 +47,7 @@ private:
     engine::Handle<engine::Node> mUICanvas;
     engine::Handle<engine::Node> mIAP;
     bool mNeedTermAndCondition = false;
+    engine::ListenerId mTermClosedListener = 0;
     // A deque keeps actions in place while callbacks append to it during a pass.
     std::unique_ptr<std::deque<CDelayedAction>> mDelayedActions;
 };

@@ -1,6 +1,0 @@
-#include "frame/GameHooks.h"
-
-GameHooks& GameHooks::Get() {
-    static GameHooks hooks;
-    return hooks;
-}
