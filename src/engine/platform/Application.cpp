@@ -34,6 +34,13 @@ void Application::OpenURL(const std::string& url) {
     else
         Log::Error("no URL opener");
 }
+bool Application::IsMobilePlatform() {
+#if defined(__ANDROID__) || defined(TABLORA_MOBILE)
+    return true;
+#else
+    return false;
+#endif
+}
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     Opener() = std::move(opener);
 }

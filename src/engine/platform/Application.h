@@ -15,6 +15,8 @@ public:
     static int GetScreenWidth();
     static int GetScreenHeight();
     static void OpenURL(const std::string& url);
+    // A phone or tablet build (its screen is fitted once; a desktop window may be resized at any time).
+    static bool IsMobilePlatform();
     // Set by the app to its backend's opener.
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
 };
