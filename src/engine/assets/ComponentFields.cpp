@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 
 #include <cstdint>
+#include <set>
 
 namespace engine {
 
@@ -118,8 +119,10 @@ SpritePtr ComponentFields::SpriteRef(const std::string& key) const {
     if (path.empty() || !mResources)
         return nullptr;
     auto s = mResources->LoadSprite(path);
-    if (!s)
-        Log::Error("sprite not found: " + path);
+    // Once per path: a sprite shared by many nodes (or templates made again and again) is one fault.
+    static std::set<std::string> reported;
+    if (!s && reported.insert(path).second)
+        Log::Error("scene: " + mSelf.GetPath() + ": sprite not found: " + path + " (drawn as nothing)");
     return s;
 }
 

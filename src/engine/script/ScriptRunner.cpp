@@ -158,6 +158,20 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
         --mTicksLeft;
         return mStatus;
     }
+    if (mScreenWaitLeft > 0) {
+        if (!(scene.GetScreenSize() == Vec2{mScreenW, mScreenH})) {
+            mScreenWaitLeft -= Clock::Get().FrameTime();
+            if (mScreenWaitLeft <= 0) {
+                Fail(mScreenLine, "the screen did not become " + mScreenLine.args[1] +
+                                      " within 20 s (it is " +
+                                      std::to_string(static_cast<int>(scene.GetScreenSize().x)) + "x" +
+                                      std::to_string(static_cast<int>(scene.GetScreenSize().y)) + ")");
+                return mStatus;
+            }
+            return mStatus;
+        }
+        mScreenWaitLeft = 0;
+    }
     if (mWaitLeft > 0) {
         mWaitLeft -= Clock::Get().FrameTime();
         if (mWaitLeft > 1e-6)
@@ -177,6 +191,19 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
 bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
     const auto& a = line.args;
     const std::string& c = line.command;
+    if (c == "wait" && !a.empty() && a[0] == "screen") {
+        // Until the window has a size (resized from outside, by a test driver or the player).
+        long w = 0, h = 0;
+        const size_t x = a.size() == 2 ? a[1].find('x') : std::string::npos;
+        if (x == std::string::npos || !ParseFrames(a[1].substr(0, x), w) ||
+            !ParseFrames(a[1].substr(x + 1), h))
+            return Fail(line, "wait screen needs WIDTHxHEIGHT");
+        mScreenW = static_cast<float>(w);
+        mScreenH = static_cast<float>(h);
+        mScreenWaitLeft = 20;
+        mScreenLine = line;
+        return true;
+    }
     if (c == "wait") {
         double v = 0;
         if (a.size() != 1 || !ParseSeconds(a[0], v))

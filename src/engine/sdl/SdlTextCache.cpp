@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -14,8 +15,9 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path fontDir
 
 SdlTextCache::~SdlTextCache() {
     Clear();
+    std::set<TTF_Font*> open; // a stand-in regular face sits under its bold key too: close it once
     for (auto& [key, font] : mFonts)
-        if (font)
+        if (font && open.insert(font).second)
             TTF_CloseFont(font);
 }
 
@@ -35,9 +37,13 @@ TTF_Font* SdlTextCache::Font(bool bold, int pixelSize) {
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
     if (!font && !mFontErrorLogged) {
         mFontErrorLogged = true;
-        Log::Error("SDL: cannot open font " + file.string() + ": " + TTF_GetError());
+        Log::Error("SDL: cannot open font " + file.string() + ": " + TTF_GetError() +
+                   (bold ? "; bold texts use the regular face" : ""));
     }
-    mFonts[key] = font; // a failed open stays null so it is not retried every frame
+    // A missing bold face must not hide the text (the credit is bold): the regular face stands in.
+    if (!font && bold)
+        font = Font(false, pixelSize);
+    mFonts[key] = font; // a failed open stays as it is (null or the stand-in), not retried every frame
     return font;
 }
 

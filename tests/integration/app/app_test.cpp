@@ -136,6 +136,15 @@ TEST_F(App, BadScriptFilesAndLinesAreClearErrors) {
     }
 }
 
+TEST_F(App, WithoutADisplayTheWindowedGameSaysSoAndStops) {
+    const auto r = testing_support::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " + std::string(TABLORA_BINARY_DIR) +
+        "/tablora --frames 5 --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no display to open the window on"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+}
+
 TEST_F(App, TableSceneRunsHeadlessForAFixedNumberOfFrames) {
     const auto r = Tablora("--headless --frames 120 --log " + (dir / "log.txt").string());
     EXPECT_EQ(r.status, 0) << r.output;

@@ -137,3 +137,32 @@ TEST(SceneLoader, ResourcePathsNeverLeaveTheAssetFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// A missing sprite must not turn into a plain white rectangle over the table.
+TEST(SceneLoader, AnImageWhoseSpriteIsMissingDrawsNothingAndIsLoggedOnce) {
+    testing_support::TestScene t;
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::SceneLoader::LoadScene(nlohmann::json::parse(R"({"nodes": [
+        {"name": "felt", "size": [1366, 768], "components": [{"type": "Image", "sprite": "no/such/felt"}]},
+        {"name": "again", "components": [{"type": "Image", "sprite": "no/such/felt"}]},
+        {"name": "plain", "components": [{"type": "Image", "color": "#00FF00"}]}]})"),
+                                               t.scene(), t.resources()));
+    engine::DrawList list;
+    t.scene().CollectDrawList(list);
+    ASSERT_EQ(list.size(), 1u) << "only the image without a sprite is a colour rectangle";
+    EXPECT_EQ(list[0].sprite, nullptr);
+    EXPECT_EQ(list[0].size, (engine::Vec2{100, 100}));
+    int reports = 0;
+    for (const auto& line : log.Lines())
+        reports += line.text.find("sprite not found: no/such/felt") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    // A sprite set later draws again.
+    t.scene().Find("/felt")->GetComponent<engine::Image>()->SetSprite(
+        t.resources().LoadSprite("Blackjack/uisprite/table/felt"));
+    t.scene().CollectDrawList(list);
+    EXPECT_EQ(list.size(), 2u);
+}
+
+} // namespace
