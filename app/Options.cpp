@@ -31,9 +31,9 @@ template <typename T> bool WholeNumber(std::string_view text, T lo, T hi, T& out
 
 const char* UsageText() {
     return "usage: tablora [options]\n"
-           "  --window WIDTHxHEIGHT  window size (default 1366x768)\n"
+           "  --window WIDTHxHEIGHT  window size, each 64..16384 (default 1366x768)\n"
            "  --headless             no window and no sound, on a manual clock (tests, automation)\n"
-           "  --frames N             exit after N frames\n"
+           "  --frames N             exit after N frames (0..2000000000)\n"
            "  --script FILE          run scripted input; exit 0 when every line held\n"
            "  --data-dir DIR         where the settings file lives (default: the user's data folder)\n"
            "  --assets DIR           packaged assets (default: assets/ next to the binary)\n"
