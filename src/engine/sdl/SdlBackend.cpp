@@ -283,6 +283,12 @@ bool SdlBackend::Init(const BackendOptions& options) {
         if (!sound)
             audioError = std::string("cannot initialise audio: ") + SDL_GetError();
         sound = sound && audio->Open(&audioError);
+        // Without a device SDL's audio layer has nothing to do, but its device-watch thread would go on
+        // probing (and ALSA printing) in the background: stop it while stderr is still quiet.
+        if (!sound) {
+            audio.reset();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     if (sound) {
         mAudio = std::move(audio);
