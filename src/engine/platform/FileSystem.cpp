@@ -82,7 +82,7 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
         return std::nullopt;
     };
     // Sockets cannot even be opened: tell them, like every other kind that is not a file, by their type.
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return fail(EINVAL);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
