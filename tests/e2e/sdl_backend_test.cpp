@@ -26,6 +26,17 @@ using namespace engine;
 using namespace std::chrono_literals;
 
 namespace {
+// The dummy audio driver consumes sound in real time on its own thread, which a loaded machine may run
+// late: wait for an ending with a generous deadline rather than a fixed sleep.
+template <class Cond> bool WaitFor(Cond cond, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
 
 // A mono 16-bit PCM WAV of a square tone, `seconds` long.
 AudioClip WriteWav(const std::filesystem::path& file, double seconds) {
@@ -82,8 +93,7 @@ TEST_F(SdlAudioTest, ClipPlaysForItsLengthAndLoopsWhenAsked) {
     audio->Play(once, shortClip, false, 1);
     audio->Play(looped, shortClip, true, 1);
     EXPECT_TRUE(audio->IsPlaying(once));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_FALSE(audio->IsPlaying(once));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(once); }));
     EXPECT_TRUE(audio->IsPlaying(looped));
     audio->Stop(looped);
     EXPECT_FALSE(audio->IsPlaying(looped));
@@ -98,8 +108,7 @@ TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
     EXPECT_TRUE(audio->IsPaused(v));
     audio->Resume(v);
     EXPECT_FALSE(audio->IsPaused(v));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_FALSE(audio->IsPlaying(v));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
     EXPECT_FALSE(audio->IsPaused(v)); // nothing left to be paused
     audio->Pause(v);                  // pausing a silent voice does nothing
     EXPECT_FALSE(audio->IsPaused(v));
@@ -115,8 +124,7 @@ TEST_F(SdlAudioTest, OneShotsPlayBesideTheMainClipAndStopWithIt) {
     audio->Play(other, longClip, false, 1);
     audio->Play(music, longClip, true, 0.5f);
     EXPECT_EQ(audio->GetOneShotChannelCount(music), 2);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(audio->GetOneShotChannelCount(music), 0);
+    EXPECT_TRUE(WaitFor([&] { return audio->GetOneShotChannelCount(music) == 0; }));
     EXPECT_TRUE(audio->IsPlaying(music));
     audio->PlayOneShot(music, shortClip, 1);
     audio->Stop(music);
@@ -281,9 +289,10 @@ TEST_F(SdlTextTest, ATextThatMustStayOnOneLineShrinksIntoItsBox) {
 TEST_F(SdlTextTest, AMissingBoldFaceFallsBackToTheRegularOneLoggedOnce) {
     const auto dir = std::filesystem::temp_directory_path() / ("sdl_fonts_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "fonts");
-    std::filesystem::copy_file(std::string(TABLORA_ASSET_DIR) + "/fonts/DejaVuSans.ttf",
-                               dir / "fonts/DejaVuSans.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& font : std::filesystem::directory_iterator(std::string(TABLORA_ASSET_DIR) + "/fonts"))
+        if (font.path().filename() != "DejaVuSans-Bold.ttf") // every packaged face but the bold one
+            std::filesystem::copy_file(font.path(), dir / "fonts" / font.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
     LogCapture log;
     const Ink ink = Draw("1,000", true, true, dir.string());
     std::filesystem::remove_all(dir);

@@ -2,14 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
-namespace {
-std::function<void(const std::string&)>& Opener() {
-    static std::function<void(const std::string&)> opener;
-    return opener;
-}
-} // namespace
 
 void Application::Quit() {
     if (Scene* s = Scene::Current())
@@ -28,12 +23,6 @@ int Application::GetScreenWidth() {
 int Application::GetScreenHeight() {
     return Scene::Current() ? static_cast<int>(Scene::Current()->GetScreenSize().y) : 0;
 }
-void Application::OpenURL(const std::string& url) {
-    if (Opener())
-        Opener()(url);
-    else
-        Log::Error("no URL opener");
-}
 bool Application::IsMobilePlatform() {
 #if defined(__ANDROID__) || defined(TABLORA_MOBILE)
     return true;
@@ -41,8 +30,13 @@ bool Application::IsMobilePlatform() {
     return false;
 #endif
 }
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    Opener() = std::move(opener);
+bool Application::OpenURL(const std::string& url) {
+    UrlOpener* opener = Platform::Urls();
+    if (!opener) {
+        Log::Error("no URL opener: " + url);
+        return false;
+    }
+    return opener->OpenURL(url);
 }
 
 } // namespace engine
