@@ -11,10 +11,8 @@ using namespace art;
 
 namespace {
 
-void levelButton(const std::string& out, const std::string& name, bool up) {
+void levelFace(cairo_t* cr, bool up) {
     const double s = 64;
-    Canvas c(s, s);
-    cairo_t* cr = c.cr();
     cairo_arc(cr, s / 2, s / 2 + 1.5, s / 2 - 4, 0, 2 * M_PI);
     softShadow(cr, 2.5, 0.35);
     cairo_arc(cr, s / 2, s / 2, s / 2 - 4, 0, 2 * M_PI);
@@ -50,7 +48,11 @@ void levelButton(const std::string& out, const std::string& name, bool up) {
     cairo_close_path(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
     cairo_fill(cr);
-    c.save(out, "Blackjack/uisprite/betbutton/" + name);
+}
+
+void levelButton(const std::string& out, const std::string& name, bool up) {
+    saveButtonStates(out, "Blackjack/uisprite/betbutton/" + name, 64, 64,
+                     [&](cairo_t* cr) { levelFace(cr, up); });
 }
 
 } // namespace
@@ -68,15 +70,13 @@ int main(int argc, char** argv) {
             chip(c.cr(), style, 32, 32, 31);
             c.save(out, std::string("Blackjack/uisprite/betting/") + style.name);
         }
-        {
-            // the chip button: a larger chip with a soft shadow under it
-            Canvas c(96, 96);
-            cairo_t* cr = c.cr();
-            cairo_arc(cr, 48, 50.5, 42, 0, 2 * M_PI);
-            softShadow(cr, 3, 0.4);
-            chip(cr, style, 48, 48, 42);
-            c.save(out, std::string("Blackjack/uisprite/betbutton/") + style.name);
-        }
+        // the chip button: a larger chip with a soft shadow under it, in its three states
+        saveButtonStates(out, std::string("Blackjack/uisprite/betbutton/") + style.name, 96, 96,
+                         [&](cairo_t* cr) {
+                             cairo_arc(cr, 48, 50.5, 42, 0, 2 * M_PI);
+                             softShadow(cr, 3, 0.4);
+                             chip(cr, style, 48, 48, 42);
+                         });
     }
     levelButton(out, "betup", true);
     levelButton(out, "betdown", false);

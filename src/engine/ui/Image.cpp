@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentFields.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -24,6 +25,13 @@ void Image::CollectDraw(const Mat4& world, DrawList& out) const {
     DrawItem item;
     item.kind = DrawItem::Kind::Quad;
     item.sprite = mSprite.get();
+    // A button's face for its state (sprite swap) replaces the image's own sprite.
+    for (const auto& comp : GetNode()->GetComponents())
+        if (const Selectable* sel = comp->AsSelectable()) {
+            if (SpritePtr face = sel->GetStateSprite())
+                item.sprite = face.get();
+            break;
+        }
     item.color = c;
     item.world = world;
     item.size = GetNode()->GetSize();
