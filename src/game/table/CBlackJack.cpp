@@ -884,8 +884,8 @@ void CBlackJack::InsLookDealerCardDone() {
 }
 
 void CBlackJack::OnInsuranceResult(bool isYes) {
-    // One answer per offer: the popup may also report a close after it answered.
-    if (mOnGameDone || !mWatingInsurance || mGameStatus != GS_INSURANCE)
+    // One answer per offer: a second one (a close reported after the answer) finds the offer taken.
+    if (mOnGameDone || !mWatingInsurance || mInsuranceEnabled || mGameStatus != GS_INSURANCE)
         return;
     if (!isYes) {
         mInsuranceEnabled = false;
