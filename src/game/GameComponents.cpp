@@ -19,6 +19,9 @@
 #include "frame/CRandomUtil.h"
 #include "game/CGameManager.h"
 #include "game/table/CBlackJack.h"
+#ifdef TABLORA_TESTING
+#include "game/table/presentation/CPresentationDemo.h"
+#endif
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUILoading.h"
@@ -154,6 +157,15 @@ void AddScriptCommands(engine::ScriptRunner& script) {
         CUserData::GetInstance().Save();
         return true;
     });
+    // The presentation laid out without a round (scenes with a CPresentationDemo).
+    script.AddCommand("demo", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        CPresentationDemo* demo = CPresentationDemo::GetInstance();
+        if (!demo || line.args.size() != 1 || !demo->Show(line.args[0])) {
+            error = "demo needs a scene with CPresentationDemo and one of: bet, round";
+            return false;
+        }
+        return true;
+    });
 #endif
 }
 } // namespace
@@ -166,6 +178,9 @@ void RegisterGameComponents() {
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");
+#ifdef TABLORA_TESTING
+    r.Register<CPresentationDemo>("CPresentationDemo");
+#endif
 }
 
 void StartGame(const GameStartup& startup) {
