@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/BuiltinComponents.h"
 #include "game/CGameManager.h"
+#include "game/popups/PopupComponents.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUILoading.h"
@@ -76,6 +77,7 @@ void RegisterGameComponents() {
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");
+    RegisterPopupComponents(r);
 }
 
 void StartGame(const GameStartup& startup) {
@@ -97,6 +99,7 @@ void StartGame(const GameStartup& startup) {
             return scene.Find(UI_ROOT_NAME);
         });
         AddScriptCommands(*startup.script);
+        AddPopupScriptCommands(*startup.script);
     }
 }
 
