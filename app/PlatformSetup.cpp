@@ -1,10 +1,12 @@
 #include "PlatformSetup.h"
 
+#include <fstream>
+
 #include "engine/headless/HeadlessUrlOpener.h"
-#include "engine/net/CurlHttpClient.h"
 #include "engine/iap/DesktopStore.h"
 #include "engine/iap/ScriptedStore.h"
 #include "engine/iap/StoreCatalog.h"
+#include "engine/net/CurlHttpClient.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlUrlOpener.h"
 
@@ -31,6 +33,10 @@ bool SetUpPlatform(const Options& o, engine::Platform& platform, std::string& er
 
     engine::CurlHttpClient::Config http;
     http.caFile = o.caFile;
+    if (!o.caFile.empty() && !std::ifstream(o.caFile)) {
+        error = "--ca-file: cannot read " + o.caFile;
+        return false;
+    }
     platform.SetHttpClient(std::make_unique<engine::CurlHttpClient>(http));
 
     if (o.headless)
@@ -69,6 +75,17 @@ void AddPlatformScriptCommands(engine::ScriptRunner& script, engine::Platform& p
         store->SetNextOutcome(*outcome);
         return true;
     });
+    // Starts a purchase as the game would (the desktop store then shows its sheet): "store purchase NAME".
+    script.AddCommand("store purchase",
+                      [&platform](const engine::ScriptRunner::Line& line, std::string& error) {
+                          engine::InAppPurchaseService* store = platform.GetPurchaseService();
+                          if (!store || line.rest.empty()) {
+                              error = store ? "store purchase PRODUCT NAME" : "no purchase store";
+                              return false;
+                          }
+                          store->Purchase(line.rest);
+                          return true;
+                      });
 #endif
     script.AddCommand("expect opened",
                       [&platform](const engine::ScriptRunner::Line& line, std::string& error) {

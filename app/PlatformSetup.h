@@ -14,6 +14,7 @@ class ScriptRunner;
 
 // Returns false with a message in error when a setting is unusable.
 bool SetUpPlatform(const Options& options, engine::Platform& platform, std::string& error);
-// Script commands of the platform services: "purchase success|fail|cancel" (scripted store) and
-// "expect opened URL" (headless URL opener).
+// Script commands of the platform services: "expect opened URL" (headless URL opener) and, in test
+// builds, "purchase success|fail|cancel" (how the scripted store answers the next purchase) and
+// "store purchase NAME" (starts a purchase of the product of that name, as the shop would).
 void AddPlatformScriptCommands(engine::ScriptRunner& script, engine::Platform& platform);

@@ -13,7 +13,6 @@
 
 namespace engine {
 
-
 class DesktopStore : public InAppPurchaseService {
 public:
     struct Config {

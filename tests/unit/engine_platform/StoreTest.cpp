@@ -194,16 +194,16 @@ struct DesktopFixture : StoreFixture {
     int gameTaps = 0;
 
     DesktopFixture() {
-        nlohmann::json sceneFile = {
-            {"nodes",
-             {{{"name", "UICanvas"},
-               {"size", {1366, 768}},
-               {"components", {{{"type", "CanvasScaler"}, {"auto", true}}}},
-               {"children",
-                {{{"name", "gameButton"},
-                  {"size", {1366, 768}},
-                  {"components",
-                   {{{"type", "Image"}, {"sprite", "Blackjack/uisprite/popup/panel"}}, {{"type", "Button"}}}}}}}}}}};
+        nlohmann::json sceneFile = {{"nodes",
+                                     {{{"name", "UICanvas"},
+                                       {"size", {1366, 768}},
+                                       {"components", {{{"type", "CanvasScaler"}, {"auto", true}}}},
+                                       {"children",
+                                        {{{"name", "gameButton"},
+                                          {"size", {1366, 768}},
+                                          {"components",
+                                           {{{"type", "Image"}, {"sprite", "Blackjack/uisprite/popup/panel"}},
+                                            {{"type", "Button"}}}}}}}}}}};
         EXPECT_TRUE(engine::SceneLoader::LoadScene(sceneFile, ts.scene(), ts.resources()));
         game = ts.scene().Find("UICanvas/gameButton")->GetComponent<engine::Button>();
         game->AddClickListener([this] { ++gameTaps; });
