@@ -5,9 +5,10 @@
 # confirmation sheet, the credit counting up, settings, a Korean support message, the quit question),
 # with screenshots of every popup in SHOTS. Finally checks what the server received, with Python's parser.
 set -eu
-game=$1
-server=$2
-shots=$3
+mkdir -p "$3"
+game=$(realpath "$1")
+server=$(realpath "$2")
+shots=$(realpath "$3")
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -18,7 +19,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$shots"
 
 cd "$work"
 ec="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"

@@ -23,8 +23,9 @@ void CMobileInappManager::Awake() {
 }
 
 void CMobileInappManager::OnDestroy() {
-    if (mIap && mIap->GetListener() == this)
-        mIap->SetListener(nullptr);
+    // Asked through the registry, not mIap: at shut-down the platform (and its store) may already be gone.
+    if (engine::InAppPurchaseService* iap = engine::Platform::Purchases(); iap && iap->GetListener() == this)
+        iap->SetListener(nullptr);
     mIap = nullptr;
     if (mInstance == this)
         mInstance = nullptr;
@@ -52,7 +53,8 @@ void CMobileInappManager::PurchaseItem(const std::string& itemId, OnInappPurchas
     mCallback = std::move(callback);
     ++mPurchaseSerial;
     const Product product = GetProductById(itemId);
-    if (mIap)
+    // The service found at creation, while it is still the platform's.
+    if (mIap && mIap == engine::Platform::Purchases())
         mIap->Purchase(product.name);
 }
 
