@@ -11,7 +11,13 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/BuiltinComponents.h"
 #include "game/CGameManager.h"
+<<<<<<< HEAD
 #include "game/popups/PopupComponents.h"
+=======
+#ifdef TABLORA_TESTING
+#include "game/table/presentation/CPresentationDemo.h"
+#endif
+>>>>>>> main
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUILoading.h"
@@ -63,7 +69,19 @@ void AddScriptCommands(engine::ScriptRunner& script) {
         if (!CreditArg(line, credit, error))
             return false;
         CUserData::GetInstance().SetCredit(credit);
-        CUserData::GetInstance().Save();
+        if (!CUserData::GetInstance().Save()) {
+            error = "the credit was not saved (see the log); it stays in memory";
+            return false;
+        }
+        return true;
+    });
+    // The presentation laid out without a round (scenes with a CPresentationDemo).
+    script.AddCommand("demo", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        CPresentationDemo* demo = CPresentationDemo::GetInstance();
+        if (!demo || line.args.size() != 1 || !demo->Show(line.args[0])) {
+            error = "demo needs a scene with CPresentationDemo and one of: bet, round";
+            return false;
+        }
         return true;
     });
 #endif
@@ -77,10 +95,16 @@ void RegisterGameComponents() {
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");
+<<<<<<< HEAD
     RegisterPopupComponents(r);
+=======
+#ifdef TABLORA_TESTING
+    r.Register<CPresentationDemo>("CPresentationDemo");
+#endif
+>>>>>>> main
 }
 
-void StartGame(const GameStartup& startup) {
+bool StartGame(const GameStartup& startup) {
     RegisterGameComponents();
     Store() = std::make_unique<engine::SettingsStore>(startup.dataDir);
     engine::SettingsStore::SetCurrent(Store().get());
@@ -101,6 +125,7 @@ void StartGame(const GameStartup& startup) {
         AddScriptCommands(*startup.script);
         AddPopupScriptCommands(*startup.script);
     }
+    return !Store()->IsHeldElsewhere();
 }
 
 void StopGame() {
