@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
+#include "game/popups/CUISetting.h"
 #include "game/table/CBlackJack.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
@@ -47,6 +48,7 @@ void CGameManager::Start() {
     CUserData& userData = CUserData::GetInstance().Init();
     userData.Load();
     GetNode()->AddComponent<SOUND_MANAGER::CSoundManager>();
+    CUISetting::ApplyStoredSound();
     AddTableController();
     if (userData.GetTermAndCondition() == 1)
         DestroyTermCanvas();

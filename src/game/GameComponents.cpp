@@ -18,6 +18,7 @@
 #include "engine/ui/BuiltinComponents.h"
 #include "frame/CRandomUtil.h"
 #include "game/CGameManager.h"
+#include "game/popups/PopupComponents.h"
 #include "game/table/CBlackJack.h"
 #ifdef TABLORA_TESTING
 #include "game/table/presentation/CPresentationDemo.h"
@@ -181,6 +182,7 @@ void RegisterGameComponents() {
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");
+    RegisterPopupComponents(r);
 #ifdef TABLORA_TESTING
     r.Register<CPresentationDemo>("CPresentationDemo");
 #endif
@@ -205,6 +207,7 @@ bool StartGame(const GameStartup& startup) {
             return scene.Find(UI_ROOT_NAME);
         });
         AddScriptCommands(*startup.script);
+        AddPopupScriptCommands(*startup.script);
     }
     return !Store()->IsHeldElsewhere();
 }

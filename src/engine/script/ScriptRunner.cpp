@@ -148,6 +148,9 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
             l.command = used == 2 ? w[0] + " " + w[1] : w[0];
             l.args.assign(w.begin() + static_cast<long>(used), w.end());
             l.rest = After(t, used);
+            l.raw = mRawLines[i];
+            if (!l.raw.empty() && l.raw.back() == '\r')
+                l.raw.pop_back();
             mLines.push_back(std::move(l));
         }
         mParsed = true;
@@ -220,6 +223,8 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
     }
     if (c == "click")
         return a.size() == 1 ? Click(line, scene) : Fail(line, "click needs a path");
+    if (c == "type")
+        return a.empty() ? Fail(line, "type PATH TEXT") : Type(line, scene);
     if (c == "key") {
         if (a.size() != 1 || a[0] != "back")
             return Fail(line, "only 'key back' is known");
@@ -280,6 +285,22 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
         return false;
     }
     return Fail(line, "unknown command '" + Clip(c) + "'");
+}
+
+bool ScriptRunner::Type(const Line& line, Scene& scene) {
+    const std::string& path = line.args[0];
+    Node* node = Resolve(scene, path);
+    auto* field = node ? node->GetComponent<InputField>() : nullptr;
+    if (!field)
+        return Fail(line, "no input field " + path);
+    if (!node->IsActiveInHierarchy())
+        return Fail(line, path + " is not active");
+    if (!field->IsInteractable())
+        return Fail(line, path + " is not interactable");
+    scene.SetFocused(field);
+    field->SetText("");
+    field->OnTextInput(After(line.raw, 2));
+    return true;
 }
 
 bool ScriptRunner::Click(const Line& line, Scene& scene) {
