@@ -67,6 +67,7 @@ const char* UsageText() {
            "  --support-endpoint HOST:PORT  post the support form there instead of the built-in host\n"
            "  --ca-file FILE         trust only this CA certificate (PEM) for HTTPS\n"
            "  --store desktop|scripted  purchase store (scripted: answers set by 'purchase ...' lines)\n"
+           "  --trace-saves          log 'credit save N written' after each credit save\n"
 #endif
         ;
 }
@@ -140,6 +141,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--store wants desktop or scripted";
                 return false;
             }
+        } else if (a == "--trace-saves") {
+            o.traceSaves = true;
 #endif
         } else {
             error = "unknown option " + Shown(a);

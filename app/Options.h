@@ -18,6 +18,7 @@ struct Options {
     std::string supportEndpoint;
     std::string caFile;
     std::string store = "desktop";
+    bool traceSaves = false; // log "credit save N written" after each save (kill tests)
 };
 
 // Parses argv; false with a message in error for a bad option.

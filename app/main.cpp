@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         platform.AttachTo(scene);
         AddPlatformScriptCommands(script, platform);
 
-        GameStartup startup{opt.dataDir, &script};
+        GameStartup startup{opt.dataDir, &script, opt.traceSaves};
         if (!StartGame(startup)) {
             // One data folder has one writer; a second game would play on without keeping anything.
             std::cerr << "tablora: another Tablora is running on the data folder " << opt.dataDir

@@ -209,6 +209,9 @@ bool StartGame(const GameStartup& startup) {
         AddScriptCommands(*startup.script);
         AddPopupScriptCommands(*startup.script);
     }
+#ifdef TABLORA_TESTING
+    CUserData::Testing::TraceSaves(startup.traceSaves);
+#endif
     return !Store()->IsHeldElsewhere();
 }
 

@@ -10,6 +10,7 @@ class ScriptRunner;
 struct GameStartup {
     std::string dataDir;
     engine::ScriptRunner* script = nullptr; // may be null
+    bool traceSaves = false;                // test builds: log each credit save that reached the file
 };
 
 void RegisterGameComponents();

@@ -14,6 +14,10 @@
 CUserData* CUserData::mInstance = nullptr;
 
 namespace {
+#ifdef TABLORA_TESTING
+// Saves written since tracing began; -1: not tracing.
+int64_t tracedSaves = -1;
+#endif
 constexpr std::string_view KEY_CREDIT = "uc";
 constexpr std::string_view KEY_TERMS = "tac";
 // Where an unreadable stored value is kept when a new one replaces it: written under another key text,
@@ -174,6 +178,10 @@ bool CUserData::Save() {
     }
     if (!store->SetString(KEY_CREDIT, *cipher))
         return false; // logged by the store; memory keeps the credit and the next Save writes it
+#ifdef TABLORA_TESTING
+    if (tracedSaves >= 0)
+        engine::Log::Info("credit save " + std::to_string(++tracedSaves) + " written");
+#endif
     if (mRestoredFrom) {
         // The offered-back credit now lives under "uc"; a failure here only leaves a spare copy.
         store->DeleteKey(*mRestoredFrom);
@@ -247,5 +255,8 @@ int64_t CUserData::Testing::Mask() {
 }
 int64_t CUserData::Testing::MaskedField() {
     return GetInstance().mTotalCredit;
+}
+void CUserData::Testing::TraceSaves(bool on) {
+    tracedSaves = on ? 0 : -1;
 }
 #endif

@@ -59,6 +59,9 @@ public:
         static void Remask(int64_t mask);
         static int64_t Mask();
         static int64_t MaskedField();
+        // Logs "credit save N written" after each save that reached the file (N counts from 1; the
+        // value itself is never logged), so a test that kills the game knows which save landed last.
+        static void TraceSaves(bool on);
     };
 #endif
 
