@@ -74,8 +74,8 @@ std::optional<std::int64_t> FileSystem::FileLength(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string& path,
-                                                              std::error_code* error) {
+std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string& path, std::error_code* error,
+                                                              std::uint64_t maxBytes) {
     auto fail = [error](int err) -> std::optional<std::vector<std::uint8_t>> {
         if (error)
             *error = std::error_code(err, std::generic_category());
@@ -92,6 +92,10 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(EINVAL);
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(EFBIG);
     }
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[16384];

@@ -3,6 +3,7 @@
 // save goes through. Errors come back to the caller (as an error code or a text), which decides what
 // to log.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,9 +22,10 @@ public:
     // The whole file; none on failure, with the cause in *error if given (no_such_file_or_directory
     // for a missing file, so callers can tell "absent" from "unreadable"). Only regular files are read
     // (a symlink is followed): anything else (a FIFO, a device, a socket, a folder) fails at once, without
-    // blocking, with invalid_argument.
-    static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path,
-                                                             std::error_code* error = nullptr);
+    // blocking, with invalid_argument. A file longer than maxBytes is not read: file_too_large.
+    static std::optional<std::vector<std::uint8_t>>
+    ReadFile(const std::string& path, std::error_code* error = nullptr,
+             std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
     // Replaces the file at path with bytes so that a reader, even after the writer was killed at any
     // moment, sees either the old file or the new one, never a part: a temporary file in the same

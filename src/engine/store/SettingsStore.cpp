@@ -121,7 +121,7 @@ void SettingsStore::Load() {
             Log::Info("settings: removed " + std::to_string(removed) + " unfinished write(s) of " + mPath);
 
     std::error_code ec;
-    auto bytes = FileSystem::ReadFile(mPath, &ec);
+    auto bytes = FileSystem::ReadFile(mPath, &ec, MAX_FILE_BYTES);
     if (!bytes) {
         if (ec == std::errc::no_such_file_or_directory) {
             mLoadState = LoadState::Missing; // first start: nothing to report
@@ -129,7 +129,14 @@ void SettingsStore::Load() {
         }
         mLoadState = LoadState::Damaged;
         mKeepAside = true;
-        const std::string why = ec == std::errc::invalid_argument ? "not a regular file" : ec.message();
+        // A file this game wrote holds a few short values; a huge one would be read and rewritten whole at
+        // every save, stalling the frame, so it is set aside like a damaged one.
+        const std::string why = ec == std::errc::invalid_argument ? "not a regular file"
+                                : ec == std::errc::file_too_large
+                                    ? std::to_string(FileSystem::FileLength(mPath).value_or(0)) +
+                                          " bytes, more than a settings file holds (" +
+                                          std::to_string(MAX_FILE_BYTES) + " at most)"
+                                    : ec.message();
         Log::Error("settings: cannot read " + mPath + " (" + why +
                    "); starting with empty settings, it is kept aside before the next save");
         return;

@@ -27,6 +27,9 @@ namespace engine {
 
 class SettingsStore {
 public:
+    // A longer file is not read: reported, started empty and kept aside like a damaged one.
+    static constexpr std::uint64_t MAX_FILE_BYTES = 1 << 20;
+
     enum class LoadState {
         Missing, // no file yet: a first start
         Loaded,

@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"BoolValue", R"({"tac": true})"}, DamagedCase{"NullValue", R"({"uc": null})"},
         DamagedCase{"ObjectValue", R"({"uc": {"v": "x"}})"},
         DamagedCase{"IntegerAboveInt64", R"({"tac": 9223372036854775808})"},
-        DamagedCase{"InvalidUtf8", "{\"uc\": \"\xff\xfe\"}"}, DamagedCase{"FolderInPlaceOfFile", "", true}),
+        DamagedCase{"InvalidUtf8", "{\"uc\": \"\xff\xfe\"}"}, DamagedCase{"FolderInPlaceOfFile", "", true},
+        // Valid JSON, one byte over the limit: never read (nor rewritten at every save).
+        DamagedCase{"Oversized",
+                    "{\"pad\": \"" + std::string(SettingsStore::MAX_FILE_BYTES - 10, 'x') + "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, RepeatedDamageIsKeptUnderNumberedNames) {
