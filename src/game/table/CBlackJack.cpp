@@ -176,6 +176,8 @@ void CBlackJack::InitGame() {
 void CBlackJack::InitCardSprite() {
     engine::ResourceLoader* loader = engine::ResourceLoader::Current();
     mCardPrefab = loader ? loader->LoadTemplate("Blackjack/cardclip") : nullptr;
+    if (!mCardPrefab)
+        engine::Log::Error("template not found: Blackjack/cardclip; no round can be dealt");
     mCardSpriteList.clear();
     const SpriteList all = loader ? loader->LoadAllSprites("Blackjack/gamesprite/card") : SpriteList{};
     for (int32_t code = 0; code <= CBJCardInfo::CARD_BACK; ++code) {
@@ -211,8 +213,15 @@ void CBlackJack::LoadSound() {
         engine::Log::Error("sound manager not found.");
         return;
     }
-    for (const auto& entry : SOUND_TABLE)
-        mSoundManager->AddClip(entry.id, LoadClip(entry.path));
+    for (const auto& entry : SOUND_TABLE) {
+        engine::AudioClipPtr clip = LoadClip(entry.path);
+        if (!clip) {
+            engine::Log::Error("sound not found: " + std::string(entry.path) +
+                               "; the game plays on without it");
+            continue;
+        }
+        mSoundManager->AddClip(entry.id, std::move(clip));
+    }
     PrepareIntro();
 }
 
@@ -523,6 +532,15 @@ void CBlackJack::StartGame() {
     // Also once per round: a second arrival (a Deal tapped twice) must not take the stake again.
     if (mOnGameDone || mWaitStart || mGameStatus != GS_IDLE)
         return;
+    if (!mCardPrefab || !mPlayerCardRoot || !mDealerCardRoot) {
+        // Without its card template or card places the round could never end: take no stake at all.
+        engine::Log::Error(
+            "cannot deal: the card template or the card places are missing from the game files");
+        ResetReGameButton();
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+            "Tablora", "Some game files are missing, so cards cannot be dealt.\nPlease reinstall Tablora.");
+        return;
+    }
     if (mTotalBet > 0 && Credit() >= mTotalBet) {
         mTotalWin = 0;
         mWaitStart = true;

@@ -1,0 +1,124 @@
+// The real binary, headless, started on a bad data folder or incomplete game files: each case gives one
+// clear log line, never a crash, and a round that plays (or, where none can, a message box and no stake
+// taken). Where saving still works, the next start finds the round's credit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "support/RunCommand.h"
+#include "support/TestDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* const kAcceptTerms =
+    "tick 2\nclick /TermCanvas/term/checkTerm\nclick /TermCanvas/term/checkCondition\n"
+    "click /TermCanvas/term/ok_btn\ntick 2\nexpect active /TermCanvas false\n";
+// 100 on 19 against 17: 1,000 -> 1,100.
+const char* const kWinRound =
+    "shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick gameButton/deal\nwait 6\n"
+    "expect state GS_PLAYER_STEP\nexpect credit 900\nclick gameButton/stand\nwait 12\n"
+    "expect state GS_IDLE\nexpect credit 1100\n";
+const char* const kCannotDeal =
+    "click betting/bet1/bet3\nclick gameButton/deal\nwait 2\nexpect state GS_IDLE\nexpect credit 1000\n"
+    "expect msgbox Tablora | Some game files are missing, so cards cannot be dealt.\\nPlease reinstall "
+    "Tablora.\n"
+    "click popups/msgbox/okbtn\nexpect interactable gameButton/deal true\n";
+
+struct StartupCase {
+    const char* name;
+    // Damages the data folder (settings.json inside it) or the copy of the game files.
+    std::function<void(const fs::path& data, const fs::path& assets)> damage;
+    const char* logLine;
+    const char* round = kWinRound;
+    bool savesWork = true;           // the next start reads the round's credit
+    bool asNobody = false;           // root reads any folder: the unreadable folder is tried as another user
+    const char* keptAside = nullptr; // what the damaged file is kept aside as
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+const StartupCase kCases[] = {
+    {"UnreadableDataFolder",
+     [](const fs::path& d, const fs::path&) {
+         fs::create_directories(d), fs::permissions(d, fs::perms::none);
+     },
+     "Permission denied", kWinRound, false, true},
+    {"DataFolderIsAFile", [](const fs::path& d, const fs::path&) { Write(d, "not a folder"); },
+     "cannot lock the data folder", kWinRound, false},
+    {"TruncatedSettings",
+     [](const fs::path& d, const fs::path&) {
+         Write(d / "settings.json", "{\n  \"tac\": 1,\n  \"uc\": \"OSaXVY");
+     },
+     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged"},
+    {"BinaryGarbage",
+     [](const fs::path& d, const fs::path&) {
+         std::string bytes;
+         for (int i = 0; i < 4096; ++i)
+             bytes += static_cast<char>((i * 7919 + 13) % 256);
+         Write(d / "settings.json", bytes);
+     },
+     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged"},
+    {"HugeSettings",
+     [](const fs::path& d, const fs::path&) {
+         Write(d / "settings.json", "{\"tac\": 1, \"pad\": \"" + std::string(100'000'000, 'x') + "\"}");
+     },
+     "100000021 bytes, more than a settings file holds", kWinRound, true, false, "settings.json.damaged"},
+    {"MissingSound", [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/sound/cflip.wav"); },
+     "sound not found: Blackjack/sound/cflip"},
+    {"MissingCardSprite",
+     [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/gamesprite/card/S9.png"); },
+     "card not found : S9"},
+    {"MissingPopupTemplate", [](const fs::path&, const fs::path& a) { fs::remove(a / "popups/msgbox.json"); },
+     "template not found: popups/msgbox"},
+    {"MissingCardTemplate",
+     [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/cardclip.json"); },
+     "template not found: Blackjack/cardclip", kCannotDeal, false},
+};
+
+class StartupFaults : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupFaults, ClearLogLineAndAPlayableGame) {
+    const StartupCase& c = GetParam();
+    testing_support::TestDir dir("startup");
+    const fs::path data = dir.Path() / "data", assets = dir.Path() / "assets", script = dir.Path() / "s.txt";
+    // A tree of links to the built game files: removing one leaves the build untouched.
+    ASSERT_EQ(testing_support::RunCommand("cp -rs " TABLORA_ASSET_DIR " " + assets.string()).status, 0);
+    c.damage(data, assets);
+    std::ofstream(script) << kAcceptTerms << c.round;
+    std::string prefix;
+    if (c.asNobody && ::geteuid() == 0)
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    const std::string game = prefix + TABLORA_BINARY_DIR "/tablora --headless --assets " + assets.string() +
+                             " --data-dir " + data.string() + " --script " + script.string();
+    const auto r = testing_support::RunCommand(game);
+    EXPECT_EQ(r.status, 0) << r.output.substr(0, 3000);
+    EXPECT_NE(r.output.find(c.logLine), std::string::npos) << r.output.substr(0, 3000);
+    if (c.keptAside) {
+        EXPECT_TRUE(fs::exists(data / c.keptAside)) << "the damaged file is kept, not overwritten";
+    }
+    if (c.savesWork) {
+        std::ofstream(script) << "tick 2\nexpect active /TermCanvas false\nexpect credit 1100\n";
+        const auto again = testing_support::RunCommand(game);
+        EXPECT_EQ(again.status, 0) << again.output.substr(0, 3000);
+    }
+    if (fs::is_directory(data))
+        fs::permissions(data, fs::perms::owner_all); // let the test folder be removed
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupFaults, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
