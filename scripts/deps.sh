@@ -36,6 +36,7 @@ PKGS=(
   clang-format
   openssl # independent oracle for the cipher vectors
   python3
+  valgrind # memcheck of a headless 100-round script (ctest memcheck_100_rounds, label slow)
   # window tests and tools they use
   xvfb
   xauth
