@@ -12,6 +12,9 @@
 #include "engine/ui/BuiltinComponents.h"
 #include "game/CGameManager.h"
 #include "game/popups/PopupComponents.h"
+#ifdef TABLORA_TESTING
+#include "game/table/presentation/CPresentationDemo.h"
+#endif
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUILoading.h"
@@ -63,7 +66,19 @@ void AddScriptCommands(engine::ScriptRunner& script) {
         if (!CreditArg(line, credit, error))
             return false;
         CUserData::GetInstance().SetCredit(credit);
-        CUserData::GetInstance().Save();
+        if (!CUserData::GetInstance().Save()) {
+            error = "the credit was not saved (see the log); it stays in memory";
+            return false;
+        }
+        return true;
+    });
+    // The presentation laid out without a round (scenes with a CPresentationDemo).
+    script.AddCommand("demo", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        CPresentationDemo* demo = CPresentationDemo::GetInstance();
+        if (!demo || line.args.size() != 1 || !demo->Show(line.args[0])) {
+            error = "demo needs a scene with CPresentationDemo and one of: bet, round";
+            return false;
+        }
         return true;
     });
 #endif
@@ -78,9 +93,12 @@ void RegisterGameComponents() {
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");
     RegisterPopupComponents(r);
+#ifdef TABLORA_TESTING
+    r.Register<CPresentationDemo>("CPresentationDemo");
+#endif
 }
 
-void StartGame(const GameStartup& startup) {
+bool StartGame(const GameStartup& startup) {
     RegisterGameComponents();
     Store() = std::make_unique<engine::SettingsStore>(startup.dataDir);
     engine::SettingsStore::SetCurrent(Store().get());
@@ -101,6 +119,7 @@ void StartGame(const GameStartup& startup) {
         AddScriptCommands(*startup.script);
         AddPopupScriptCommands(*startup.script);
     }
+    return !Store()->IsHeldElsewhere();
 }
 
 void StopGame() {

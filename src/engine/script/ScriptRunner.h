@@ -1,6 +1,7 @@
 #pragma once
 // Scripted input: one command a line, run in order between frames.
-//   wait SECONDS | tick N | click PATH | key back | screenshot FILE.png | type PATH TEXT
+//   wait SECONDS | wait screen WIDTHxHEIGHT | tick N | click PATH | key back | screenshot FILE.png
+//   type PATH TEXT
 //   expect active PATH true|false | expect text PATH TEXT | expect interactable PATH true|false
 //   # comment
 // type focuses an input field and puts TEXT in it as typed (replacing what it held): TEXT is the rest of
@@ -63,6 +64,10 @@ private:
     std::string mFailure;
     double mWaitLeft = 0; // seconds of game time
     long mTicksLeft = 0;
+    // wait screen WxH: the size awaited, the game time left, and the line that asked.
+    float mScreenW = 0, mScreenH = 0;
+    double mScreenWaitLeft = 0;
+    Line mScreenLine;
     bool mParsed = false;
 };
 
