@@ -55,6 +55,10 @@ void CGameManager::Start() {
 }
 
 void CGameManager::Update() {
+    // A desktop window can be resized at any time; a phone's screen is fitted once, at creation.
+    if (!engine::Application::IsMobilePlatform())
+        if (engine::Scene* scene = GetScene(); scene && !(scene->GetScreenSize() == mFittedScreen))
+            UpdateScale();
     ProcessDelayedAction();
     if (mNeedTermAndCondition && UIMANAGER::CUIManager::GetInstance().OpenTerm())
         mNeedTermAndCondition = false;
@@ -84,8 +88,10 @@ void CGameManager::UpdateScale() {
     engine::Scene* scene = GetScene();
     const int width = engine::Application::GetScreenWidth();
     const int height = engine::Application::GetScreenHeight();
-    if (scene)
+    if (scene) {
         scene->MainCamera().orthographicSize = static_cast<float>(height / 2);
+        mFittedScreen = scene->GetScreenSize();
+    }
 
     float s = static_cast<float>(height) / REFERENCE_HEIGHT;
     float match = 1;

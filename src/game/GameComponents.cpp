@@ -154,7 +154,10 @@ void AddScriptCommands(engine::ScriptRunner& script) {
         if (!CreditArg(line, credit, error))
             return false;
         CUserData::GetInstance().SetCredit(credit);
-        CUserData::GetInstance().Save();
+        if (!CUserData::GetInstance().Save()) {
+            error = "the credit was not saved (see the log); it stays in memory";
+            return false;
+        }
         return true;
     });
     // The presentation laid out without a round (scenes with a CPresentationDemo).
@@ -183,7 +186,7 @@ void RegisterGameComponents() {
 #endif
 }
 
-void StartGame(const GameStartup& startup) {
+bool StartGame(const GameStartup& startup) {
     RegisterGameComponents();
     Store() = std::make_unique<engine::SettingsStore>(startup.dataDir);
     engine::SettingsStore::SetCurrent(Store().get());
@@ -203,6 +206,7 @@ void StartGame(const GameStartup& startup) {
         });
         AddScriptCommands(*startup.script);
     }
+    return !Store()->IsHeldElsewhere();
 }
 
 void StopGame() {

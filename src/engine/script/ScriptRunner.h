@@ -1,6 +1,6 @@
 #pragma once
 // Scripted input: one command a line, run in order between frames.
-//   wait SECONDS | tick N | click PATH | key back | screenshot FILE.png
+//   wait SECONDS | wait screen WIDTHxHEIGHT | tick N | click PATH | key back | screenshot FILE.png
 //   expect active PATH true|false | expect text PATH TEXT | expect interactable PATH true|false
 //   # comment
 // PATH is from the UI root the game names ("gameButton/hit") or from the scene root with a leading '/'.
@@ -59,6 +59,10 @@ private:
     std::string mFailure;
     double mWaitLeft = 0; // seconds of game time
     long mTicksLeft = 0;
+    // wait screen WxH: the size awaited, the game time left, and the line that asked.
+    float mScreenW = 0, mScreenH = 0;
+    double mScreenWaitLeft = 0;
+    Line mScreenLine;
     bool mParsed = false;
 };
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 void Image::SetSprite(SpritePtr sprite) {
+    mSpriteMissing = false;
     if (mSprite == sprite)
         return;
     mSprite = std::move(sprite);
@@ -20,7 +21,7 @@ void Image::SetNativeSize() {
 
 void Image::CollectDraw(const Mat4& world, DrawList& out) const {
     const Color c = EffectiveColor();
-    if (c.a <= 0.0f)
+    if (c.a <= 0.0f || mSpriteMissing)
         return;
     DrawItem item;
     item.kind = DrawItem::Kind::Quad;
@@ -40,8 +41,10 @@ void Image::CollectDraw(const Mat4& world, DrawList& out) const {
 
 void Image::Configure(const ComponentFields& f) {
     Graphic::Configure(f);
-    if (f.Has("sprite"))
+    if (f.Has("sprite")) {
         mSprite = f.SpriteRef("sprite");
+        mSpriteMissing = !mSprite && !f.String("sprite").empty();
+    }
     if (f.Bool("nativeSize"))
         SetNativeSize();
 }
