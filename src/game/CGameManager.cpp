@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
 #include "game/popups/CUISetting.h"
+#include "game/table/CBlackJack.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -73,7 +74,8 @@ void CGameManager::OnDestroy() {
 }
 
 void CGameManager::AddTableController() {
-    // The table controller joins here once it exists; until then the table shows without play.
+    auto* table = GetNode()->AddComponent<CBlackJack>();
+    table->SetUIRoot(mUICanvas.Get());
 }
 
 void CGameManager::CheckBackKey() {

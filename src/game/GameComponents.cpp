@@ -1,7 +1,13 @@
 #include "game/GameComponents.h"
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "BLACK_JACK/CBJCardInfo.h"
+#include "BLACK_JACK/CBlackJackGame.h"
 #include "G_UTIL/CNumberText.h"
 #include "G_UTIL/CTextResource.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -10,8 +16,10 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/BuiltinComponents.h"
+#include "frame/CRandomUtil.h"
 #include "game/CGameManager.h"
 #include "game/popups/PopupComponents.h"
+#include "game/table/CBlackJack.h"
 #ifdef TABLORA_TESTING
 #include "game/table/presentation/CPresentationDemo.h"
 #endif
@@ -48,6 +56,44 @@ bool CreditArg(const engine::ScriptRunner::Line& line, int64_t& credit, std::str
     return true;
 }
 
+#ifdef TABLORA_TESTING
+// The cards named first, in order, then the rest of the deck shuffled by the game's random source.
+bool ParseShoe(const std::vector<std::string>& names, BLACK_JACK::CBlackJackGame::CardList& shoe,
+               std::string& error) {
+    if (names.empty()) {
+        error = "shoe needs card names (SA D7 HK ...)";
+        return false;
+    }
+    std::array<bool, BLACK_JACK::CBJCardInfo::CARD_MAX> used{};
+    for (const auto& name : names) {
+        int32_t code = -1;
+        for (int32_t c = 0; c < BLACK_JACK::CBJCardInfo::CARD_MAX && code < 0; ++c)
+            if (BLACK_JACK::CBJCardInfo::GetPrintText(c) == name)
+                code = c;
+        if (code < 0) {
+            error = "shoe: no card named '" + name + "'";
+            return false;
+        }
+        if (used[static_cast<size_t>(code)]) {
+            error = "shoe: " + name + " named twice";
+            return false;
+        }
+        used[static_cast<size_t>(code)] = true;
+        shoe.push_back(code);
+    }
+    std::vector<int32_t> rest;
+    for (int32_t c = 0; c < BLACK_JACK::CBJCardInfo::CARD_MAX; ++c)
+        if (!used[static_cast<size_t>(c)])
+            rest.push_back(c);
+    while (!rest.empty()) {
+        const auto i = static_cast<size_t>(CRandomUtil::Get(static_cast<int32_t>(rest.size())));
+        shoe.push_back(rest[i]);
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return true;
+}
+#endif
+
 void AddScriptCommands(engine::ScriptRunner& script) {
     script.AddCommand("expect credit", [](const engine::ScriptRunner::Line& line, std::string& error) {
         int64_t want = 0;
@@ -60,7 +106,50 @@ void AddScriptCommands(engine::ScriptRunner& script) {
         }
         return true;
     });
+    script.AddCommand("expect state", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        const int32_t want = line.args.size() == 1 ? CBlackJack::StateFromName(line.args[0]) : -1;
+        if (want < 0) {
+            error = "expect state needs one of GS_IDLE .. GS_SPLIT";
+            return false;
+        }
+        const CBlackJack* table = CBlackJack::GetInstance();
+        if (!table) {
+            error = "no table controller";
+            return false;
+        }
+        if (table->GetGameStatus() != want) {
+            error =
+                "state is " + CBlackJack::GetStateName(table->GetGameStatus()) + ", expected " + line.args[0];
+            return false;
+        }
+        return true;
+    });
+    script.AddCommand("expect bet", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        const auto want =
+            line.args.size() == 1 ? G_UTIL::CNumberText::ParseInt<int64_t>(line.args[0]) : std::nullopt;
+        if (!want) {
+            error = "expect bet needs one whole number";
+            return false;
+        }
+        const CBlackJack* table = CBlackJack::GetInstance();
+        if (!table) {
+            error = "no table controller";
+            return false;
+        }
+        if (table->GetTotalBet() != *want) {
+            error = "bet is " + std::to_string(table->GetTotalBet()) + ", expected " + line.args[0];
+            return false;
+        }
+        return true;
+    });
 #ifdef TABLORA_TESTING
+    script.AddCommand("shoe", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        BLACK_JACK::CBlackJackGame::CardList shoe;
+        if (!ParseShoe(line.args, shoe, error))
+            return false;
+        BLACK_JACK::CBlackJackGame::SetNextShoe(std::move(shoe));
+        return true;
+    });
     script.AddCommand("set credit", [](const engine::ScriptRunner::Line& line, std::string& error) {
         int64_t credit = 0;
         if (!CreditArg(line, credit, error))
@@ -89,6 +178,7 @@ void RegisterGameComponents() {
     engine::RegisterBuiltinComponents();
     auto& r = engine::ComponentRegistry::Get();
     r.Register<CGameManager>("CGameManager");
+    r.Register<CBlackJack>("CBlackJack");
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");
