@@ -1,14 +1,12 @@
 #!/bin/sh
-# popups_session.sh TABLORA SERVER_PY SHOTS: the popups in the real game, against a local HTTPS support
-# server with a test certificate made here. First headless on the scripted store (a failed and a good
-# purchase, the support form's checks and a send), then in the window on the desktop store (terms, its
-# confirmation sheet, the credit counting up, settings, a Korean support message, the quit question),
-# with screenshots of every popup in SHOTS. Finally checks what the server received, with Python's parser.
+# popups_session.sh TABLORA SERVER_PY SHOTS: the popups in the real game, headless on the scripted store,
+# against a local HTTPS support server with a test certificate made here: a failed and a good purchase,
+# the support form's checks and a send, then a second launch on the same data. Finally checks what the
+# server received, with Python's parser. The same popups in the window, with screenshots, are the
+# whole-game scenarios (scenarios/*.txt).
 set -eu
-mkdir -p "$3"
 game=$(realpath "$1")
 server=$(realpath "$2")
-shots=$(realpath "$3")
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -38,7 +36,6 @@ net="--support-endpoint 127.0.0.1:$port --ca-file $work/ca.pem"
 
 email='민수@예시.kr'
 msg1='Chips & coins = 100% + more?  Two spaces'
-msg2='칩을 샀는데 보이지 않아요. Привет, ça va?'
 
 cat > headless.txt <<SCRIPT
 tick 2
@@ -89,62 +86,11 @@ SCRIPT
 printf 'tick 2\nexpect active /TermCanvas false\nexpect credit 41000\n' > again.txt
 "$game" --headless --data-dir "$work/data-headless" --script again.txt
 
-cat > window.txt <<SCRIPT
-wait 0.5
-screenshot $shots/popups_terms.png
-click /TermCanvas/term/checkTerm
-click /TermCanvas/term/checkCondition
-wait 0.2
-screenshot $shots/popups_terms_ticked.png
-click /TermCanvas/term/ok_btn
-wait 1.5
-click top/buy_btn
-wait 0.3
-screenshot $shots/popups_shop.png
-click popups/shop/item2/buybtn
-wait 0.3
-screenshot $shots/popups_store_sheet.png
-click /StoreSheet/buy
-wait 0.3
-expect msgbox Shop | Your purchase is complete.\nThank you.
-expect credit 7000
-screenshot $shots/popups_shop_bought.png
-wait 1
-expect text top/coin/Text 7,000
-click popups/msgbox/okbtn
-click popups/shop/closebtn
-click top/menu_btn
-wait 0.2
-screenshot $shots/popups_settings.png
-click popups/setting/sndon
-wait 0.2
-screenshot $shots/popups_settings_off.png
-click popups/setting/sndoff
-click popups/setting/supportbtn
-type popups/support/InputFieldEmail $email
-type popups/support/InputFieldMsg $msg2
-wait 0.2
-screenshot $shots/popups_support.png
-click popups/support/send_btn
-wait 3
-expect msgbox Support | We received your inquiry.
-screenshot $shots/popups_support_sent.png
-click popups/msgbox/okbtn
-key back
-wait 0.2
-expect msgbox Tablora | Do you want to quit?
-screenshot $shots/popups_quit.png
-click popups/msgbox/nobtn
-wait 0.2
-expect active popups/msgbox false
-SCRIPT
-"$game" --data-dir "$work/data-window" $net --script window.txt
-
-python3 - "$work/requests.jsonl" "$email" "$msg1" "$msg2" <<'PY'
+python3 - "$work/requests.jsonl" "$email" "$msg1" <<'PY'
 import json, sys
-log, email, msg1, msg2 = sys.argv[1:5]
+log, email, msg1 = sys.argv[1:4]
 got = [json.loads(line) for line in open(log, encoding="utf-8")]
-want = [[["from", email], ["msg", msg1]], [["from", email], ["msg", msg2]]]
+want = [[["from", email], ["msg", msg1]]]
 assert [g["fields"] for g in got] == want, got
 assert all(g["transfer_encoding"] == "chunked" and g["path"] == "/sm" for g in got), got
 PY

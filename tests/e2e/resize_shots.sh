@@ -1,8 +1,10 @@
 #!/bin/sh
 # resize_shots.sh GAME PNG_CHECK SHOT_DIR DATA_DIR: starts the game in the current X display with a ten-digit
-# credit, resizes its running window to 800x600, 1560x720 and 1024x768 with xdotool (real X resizes, as a
-# player's drag), and has the game screenshot each size once it has seen it. Every shot must be of the new
-# size, fitted, with the top bar on the window's top edge (png_check --top-bar).
+# credit, resizes its running window to 800x600, 1560x720, 1024x768, 320x240 and 3840x2160 with xdotool
+# (real X resizes, as a player's drag), and has the game screenshot each size once it has seen it. Every
+# shot must be of the new size, fitted, with the top bar on the window's top edge (png_check --top-bar),
+# and at every size a bet placed and cleared through the hit-testing shows the table still plays. The X
+# screen must be at least 3840x2160.
 set -eu
 game=$1
 check=$2
@@ -11,16 +13,23 @@ data=$4
 command -v xdotool >/dev/null || { echo "xdotool is not installed (apt-get install xdotool)"; exit 1; }
 mkdir -p "$shots"
 rm -rf "$data"
+mkdir -p "$data"
+printf '{"tac": 1}\n' >"$data/settings.json" # not a first launch: no terms dialog over the table
 script=$(mktemp)
 out=$(mktemp)
 trap 'rm -f "$script" "$out"' EXIT
-sizes="800x600 1560x720 1024x768"
+sizes="800x600 1560x720 1024x768 320x240 3840x2160"
 {
     echo "set credit 9999999999"
     for size in $sizes; do
         echo "wait screen $size"
         echo "wait 1.2"
         echo "expect text top/coin/Text 9,999,999,999"
+        echo "click betting/bet1/bet3"
+        echo "expect bet 100"
+        echo "click gameButton/clear"
+        echo "expect bet 0"
+        # Last: the driver resizes again as soon as the shot is written.
         echo "screenshot $shots/resize_$size.png"
     done
 } >"$script"
@@ -29,6 +38,7 @@ for size in $sizes; do rm -f "$shots/resize_$size.png"; done
 pid=$!
 win=$(xdotool search --sync --onlyvisible --name '^Tablora$' | head -n 1)
 for size in $sizes; do
+    kill -0 "$pid" 2>/dev/null || break # the script failed: its message follows
     xdotool windowsize "$win" "${size%x*}" "${size#*x}"
     for _ in $(seq 100); do
         [ -s "$shots/resize_$size.png" ] && break

@@ -238,6 +238,10 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
             return Fail(line, "screenshot failed (needs the windowed game)");
         return false;
     }
+    if (c == "expect" && a.size() == 1 && a[0] == "quit") {
+        // The script may end the run this way: the game stops after this frame with the script passed.
+        return scene.IsQuitRequested() ? false : Fail(line, "the game was not asked to quit");
+    }
     if (c == "expect" && !a.empty()) {
         const std::string& what = a[0];
         if (a.size() < 2)

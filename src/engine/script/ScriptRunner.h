@@ -3,6 +3,7 @@
 //   wait SECONDS | wait screen WIDTHxHEIGHT | tick N | click PATH | key back | screenshot FILE.png
 //   type PATH TEXT
 //   expect active PATH true|false | expect text PATH TEXT | expect interactable PATH true|false
+//   expect quit (the game has been asked to quit; as a last line, the run then ends passed)
 //   # comment
 // type focuses an input field and puts TEXT in it as typed (replacing what it held): TEXT is the rest of
 // the line after the one space that follows PATH, kept exactly, spaces included.

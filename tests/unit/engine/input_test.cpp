@@ -114,6 +114,14 @@ TEST(Script, RunsCommandsBetweenFramesAndReportsTheFailingLine) {
     EXPECT_GE(frames, 33); // 1 + 2 + 30 frames of waiting
 }
 
+TEST(Script, ExpectQuitHoldsOnceTheGameIsAskedToQuit) {
+    Table tb;
+    engine::ScriptRunner runner;
+    runner.LoadText("expect quit\n");
+    tb.t.scene().RequestQuit();
+    EXPECT_EQ(runner.Tick(tb.t.scene(), nullptr), engine::ScriptRunner::Status::Passed);
+}
+
 TEST(Script, ClickFailsOnCoveredDisabledOrMissingControls) {
     struct Case {
         const char* script;
@@ -125,6 +133,7 @@ TEST(Script, ClickFailsOnCoveredDisabledOrMissingControls) {
         {"click stand", "script line 1: stand is covered by /UICanvas/popup"},
         {"frobnicate", "script line 1: unknown command 'frobnicate'"},
         {"screenshot x.png", "script line 1: screenshot failed (needs the windowed game)"},
+        {"expect quit", "script line 1: the game was not asked to quit"},
     };
     for (const auto& c : cases) {
         Table tb;
