@@ -6,13 +6,23 @@
 namespace {
 // An option's value in a message: cut, so a huge argument does not flood the terminal.
 std::string Shown(std::string_view v) {
+    // Built by appending: GCC 12's -O2 -Wrestrict misreads "literal" + std::string (a false positive that
+    // breaks the release build under -Werror).
     constexpr size_t kMax = 40;
-    if (v.size() <= kMax)
-        return "\"" + std::string(v) + "\"";
+    std::string shown = "\"";
+    if (v.size() <= kMax) {
+        shown.append(v);
+        shown += '"';
+        return shown;
+    }
     size_t cut = kMax;
     while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80)
         --cut; // not inside a UTF-8 sequence
-    return "\"" + std::string(v.substr(0, cut)) + "...\" (" + std::to_string(v.size()) + " bytes)";
+    shown.append(v.substr(0, cut));
+    shown += "...\" (";
+    shown += std::to_string(v.size());
+    shown += " bytes)";
+    return shown;
 }
 
 // The whole of text as a decimal number in [lo, hi]; none for anything else (empty, signs, spaces,

@@ -90,8 +90,13 @@ void CInsurancePop::Deliver(bool isYes) {
 }
 
 void CInsurancePop::SetCredit(int64_t credit) {
-    if (engine::Text* t = mInsuranceCredit.Get())
-        t->SetText("$" + GetCreditText(credit));
+    if (engine::Text* t = mInsuranceCredit.Get()) {
+        // Appended rather than "$" + text: GCC 12's -O2 -Wrestrict misreads that operator+ (a false
+        // positive that breaks the release build under -Werror).
+        std::string shown = "$";
+        shown += GetCreditText(credit);
+        t->SetText(shown);
+    }
 }
 
 std::string CInsurancePop::GetCreditText(int64_t credit) {
