@@ -30,7 +30,13 @@
 namespace {
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build starts the game about ten times slower: there the test looks for memory errors on
+// the restart paths, with fewer kills; the plain build makes the 220.
+constexpr int kKills = 60;
+#else
 constexpr int kKills = 220;
+#endif
 constexpr auto kTimeBudget = std::chrono::seconds(100);
 constexpr int64_t kStartCredit = 100000;
 
@@ -297,7 +303,7 @@ TEST(KillRounds, SigkillAtRandomMomentsKeepsTheLastSavedCredit) {
         "[ kill rounds ] %d kills, %d whole lives, %d with a stake or a double out, %d after a rename "
         "not yet logged, %d with a temporary file left, final credit %lld, %.1f s\n",
         kills, whole, midRound, renameUnlogged, leftovers, static_cast<long long>(stored), seconds);
-    EXPECT_GE(kills, 200) << "the time budget ran out";
+    EXPECT_GE(kills, kKills) << "the time budget ran out";
     EXPECT_GE(midRound, kills / 4) << "too few kills landed inside a round";
 }
 
