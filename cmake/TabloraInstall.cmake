@@ -51,17 +51,17 @@ if(EXISTS ${DEJAVU_COPYRIGHT})
   string(APPEND TABLORA_COPYRIGHT "\n${DEJAVU_TEXT}")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright "${TABLORA_COPYRIGHT}")
-install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tablora)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tablora)
 set(CPACK_PACKAGE_VERSION ${TABLORA_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tablora")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-player blackjack against the dealer")
-set(CPACK_PACKAGE_DESCRIPTION
-    "One player sits at one table against the dealer with virtual chips: bets from chip buttons, hit, "
-    "stand, double down and one split, dealer peek and insurance, 3:2 blackjack, animated cards and "
-    "chips, music and sound, and a credit kept between sessions.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "One player sits at one table against the dealer with virtual chips: bets from chip buttons, hit, "
+  "stand, double down and one split, dealer peek and insurance, 3:2 blackjack, animated cards and "
+  "chips, music and sound, and a credit kept between sessions.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
