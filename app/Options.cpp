@@ -3,6 +3,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+// HOST:PORT with a host of letters, digits, dots and hyphens and a port 1..65535: it becomes part of a URL.
+[[maybe_unused]] bool ValidEndpoint(const std::string& v) {
+    const size_t colon = v.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= v.size() || v.size() - colon > 6)
+        return false;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = v[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '-'))
+            return false;
+    }
+    long port = 0;
+    for (size_t i = colon + 1; i < v.size(); ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            return false;
+        port = port * 10 + (v[i] - '0');
+    }
+    return port >= 1 && port <= 65535;
+}
+} // namespace
+
 const char* UsageText() {
     return "usage: tablora [options]\n"
            "  --window WIDTHxHEIGHT  window size (default 1366x768)\n"
@@ -13,7 +35,14 @@ const char* UsageText() {
            "  --assets DIR           packaged assets (default: assets/ next to the binary)\n"
            "  --scene PATH           scene to run: a resource path or a .json file (default scenes/table)\n"
            "  --log FILE             also write the log to FILE\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+#ifdef TABLORA_TESTING
+           "test builds:\n"
+           "  --support-endpoint HOST:PORT  post the support form there instead of the built-in host\n"
+           "  --ca-file FILE         trust only this CA certificate (PEM) for HTTPS\n"
+           "  --store desktop|scripted  purchase store (scripted: answers set by 'purchase ...' lines)\n"
+#endif
+        ;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -68,6 +97,25 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--log") {
             if (!value(o.logFile))
                 return false;
+#ifdef TABLORA_TESTING
+        } else if (a == "--support-endpoint") {
+            if (!value(o.supportEndpoint))
+                return false;
+            if (!ValidEndpoint(o.supportEndpoint)) {
+                error = "--support-endpoint wants HOST:PORT, for example 127.0.0.1:3000";
+                return false;
+            }
+        } else if (a == "--ca-file") {
+            if (!value(o.caFile))
+                return false;
+        } else if (a == "--store") {
+            if (!value(o.store))
+                return false;
+            if (o.store != "desktop" && o.store != "scripted") {
+                error = "--store wants desktop or scripted";
+                return false;
+            }
+#endif
         } else {
             error = "unknown option " + a;
             return false;

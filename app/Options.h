@@ -13,6 +13,11 @@ struct Options {
     std::string assetDir;
     std::string scene = "scenes/table"; // resource path, or a .json file on disk
     bool help = false;
+    // Test builds only: where the support form posts (HOST:PORT), the only CA it then trusts, and which
+    // purchase store runs ("desktop" or "scripted").
+    std::string supportEndpoint;
+    std::string caFile;
+    std::string store = "desktop";
 };
 
 // Parses argv; false with a message in error for a bad option.

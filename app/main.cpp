@@ -8,6 +8,7 @@
 
 #include "DefaultAssetDir.h"
 #include "Options.h"
+#include "PlatformSetup.h"
 #include "engine/assets/ResourceLoader.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Clock.h"
@@ -96,7 +97,15 @@ int main(int argc, char** argv) {
         scene.SetScreenSize(backend->GetScreenSize());
         engine::ResourceLoader resources(opt.assetDir);
         engine::ResourceLoader::SetCurrent(&resources);
-        engine::Application::SetUrlOpener([&](const std::string& url) { backend->OpenURL(url); });
+        // Platform services: destroyed before the scene they poll (declared after it).
+        engine::Platform platform;
+        if (!SetUpPlatform(opt, platform, error)) {
+            std::cerr << "tablora: " << error << "\n";
+            return 1;
+        }
+        engine::Platform::SetCurrent(&platform);
+        platform.AttachTo(scene);
+        AddPlatformScriptCommands(script, platform);
 
         GameStartup startup{opt.dataDir, &script};
         StartGame(startup);
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
         StopGame();
+        engine::Platform::SetCurrent(nullptr);
         engine::ResourceLoader::SetCurrent(nullptr);
         engine::Scene::SetCurrent(nullptr);
     }

@@ -3,6 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  fonts-nanum
   libssl-dev openssl libcurl4-openssl-dev libpcre2-dev nlohmann-json3-dev
   libcairo2-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -23,6 +23,17 @@ using namespace engine;
 using namespace std::chrono_literals;
 
 namespace {
+// The dummy audio driver consumes sound in real time on its own thread, which a loaded machine may run
+// late: wait for an ending with a generous deadline rather than a fixed sleep.
+template <class Cond> bool WaitFor(Cond cond, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
 
 // A mono 16-bit PCM WAV of a square tone, `seconds` long.
 AudioClip WriteWav(const std::filesystem::path& file, double seconds) {
@@ -79,8 +90,7 @@ TEST_F(SdlAudioTest, ClipPlaysForItsLengthAndLoopsWhenAsked) {
     audio->Play(once, shortClip, false, 1);
     audio->Play(looped, shortClip, true, 1);
     EXPECT_TRUE(audio->IsPlaying(once));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_FALSE(audio->IsPlaying(once));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(once); }));
     EXPECT_TRUE(audio->IsPlaying(looped));
     audio->Stop(looped);
     EXPECT_FALSE(audio->IsPlaying(looped));
@@ -95,8 +105,7 @@ TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
     EXPECT_TRUE(audio->IsPaused(v));
     audio->Resume(v);
     EXPECT_FALSE(audio->IsPaused(v));
-    std::this_thread::sleep_for(600ms);
-    EXPECT_FALSE(audio->IsPlaying(v));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
     EXPECT_FALSE(audio->IsPaused(v)); // nothing left to be paused
     audio->Pause(v);                  // pausing a silent voice does nothing
     EXPECT_FALSE(audio->IsPaused(v));
@@ -112,8 +121,7 @@ TEST_F(SdlAudioTest, OneShotsPlayBesideTheMainClipAndStopWithIt) {
     audio->Play(other, longClip, false, 1);
     audio->Play(music, longClip, true, 0.5f);
     EXPECT_EQ(audio->GetOneShotChannelCount(music), 2);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(audio->GetOneShotChannelCount(music), 0);
+    EXPECT_TRUE(WaitFor([&] { return audio->GetOneShotChannelCount(music) == 0; }));
     EXPECT_TRUE(audio->IsPlaying(music));
     audio->PlayOneShot(music, shortClip, 1);
     audio->Stop(music);

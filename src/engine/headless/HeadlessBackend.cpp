@@ -1,6 +1,9 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include <thread>
+
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -24,7 +27,18 @@ void HeadlessBackend::Present(Scene& scene, bool force) {
 }
 
 void HeadlessBackend::WaitNextTick(int targetFps) {
-    mClock.Advance(1.0 / (targetFps > 0 ? targetFps : 60));
+    const double dt = 1.0 / (targetFps > 0 ? targetFps : 60);
+    // Game time runs ahead of real time only while nothing waits on the world outside: with a request
+    // under way the frames follow the real clock, so a scripted wait covers real network time.
+    const Platform* platform = Platform::Current();
+    if (platform && platform->IsRequestPending()) {
+        std::this_thread::sleep_until(mLastTick +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(dt)));
+        ++mRealTimeTicks;
+    }
+    mLastTick = std::chrono::steady_clock::now();
+    mClock.Advance(dt);
 }
 
 } // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 // The backend for tests and --headless runs: no window, no sound card. Each tick advances the manual
-// clock by one frame, so a run is deterministic and as fast as the machine allows.
+// clock by one frame, so a run is deterministic and as fast as the machine allows, except while the
+// current Platform has a request under way (IsRequestPending): then each tick also waits for its frame
+// time on the real clock.
+#include <chrono>
+
 #include "engine/core/Clock.h"
 #include "engine/core/DrawList.h"
 #include "engine/headless/HeadlessAudio.h"
@@ -19,9 +23,9 @@ public:
     void Present(Scene& scene, bool force = false) override;
     void WaitNextTick(int targetFps) override;
     bool Screenshot(Scene&, const std::string&) override { return false; }
-    void OpenURL(const std::string& url) override { mOpened.push_back(url); }
     long GetPresentCount() const override { return mPresents; }
-    const std::vector<std::string>& GetOpenedUrls() const { return mOpened; }
+    // Ticks that waited on the real clock.
+    long GetRealTimeTicks() const { return mRealTimeTicks; }
 
 private:
     ManualClock& mClock;
@@ -30,7 +34,8 @@ private:
     uint64_t mLastVersion = 0;
     long mPresents = 0;
     DrawList mDrawList;
-    std::vector<std::string> mOpened;
+    std::chrono::steady_clock::time_point mLastTick = std::chrono::steady_clock::now();
+    long mRealTimeTicks = 0;
 };
 
 } // namespace engine

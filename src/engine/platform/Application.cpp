@@ -2,14 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
-namespace {
-std::function<void(const std::string&)>& Opener() {
-    static std::function<void(const std::string&)> opener;
-    return opener;
-}
-} // namespace
 
 void Application::Quit() {
     if (Scene* s = Scene::Current())
@@ -28,14 +23,13 @@ int Application::GetScreenWidth() {
 int Application::GetScreenHeight() {
     return Scene::Current() ? static_cast<int>(Scene::Current()->GetScreenSize().y) : 0;
 }
-void Application::OpenURL(const std::string& url) {
-    if (Opener())
-        Opener()(url);
-    else
-        Log::Error("no URL opener");
-}
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    Opener() = std::move(opener);
+bool Application::OpenURL(const std::string& url) {
+    UrlOpener* opener = Platform::Urls();
+    if (!opener) {
+        Log::Error("no URL opener: " + url);
+        return false;
+    }
+    return opener->OpenURL(url);
 }
 
 } // namespace engine

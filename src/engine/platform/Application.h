@@ -1,6 +1,5 @@
 #pragma once
 // What the game asks of the application: quit, target frame rate, screen size, opening a URL.
-#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -9,14 +8,16 @@ namespace engine {
 
 class Application {
 public:
+    // Ends the game: the frame loop stops after the current frame and shuts down in order. Saves write
+    // through, so nothing is lost.
     static void Quit();
     static void SetTargetFrameRate(int fps);
     static int GetTargetFrameRate();
     static int GetScreenWidth();
     static int GetScreenHeight();
-    static void OpenURL(const std::string& url);
-    // Set by the app to its backend's opener.
-    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    // Opens a web address with the platform's URL opener (Platform::Urls()). False, logged, when there is
+    // none or it cannot open it: then tell the player the address.
+    static bool OpenURL(const std::string& url);
 };
 
 } // namespace engine

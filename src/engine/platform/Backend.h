@@ -1,7 +1,7 @@
 #pragma once
 // What the frame loop needs from a platform: events into the scene, drawing when something changed,
-// pacing to the next tick, audio, a URL opener and screenshots. The SDL2 backend and the headless backend
-// implement it; the game never sees it.
+// pacing to the next tick, audio and screenshots (the URL opener is a platform service, UrlOpener). The SDL2
+// backend and the headless backend implement it; the game never sees it.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -34,7 +34,6 @@ public:
     virtual void WaitNextTick(int targetFps) = 0;
     // Writes what is on screen now as a PNG; false if this backend has no screen.
     virtual bool Screenshot(Scene& scene, const std::string& pngPath) = 0;
-    virtual void OpenURL(const std::string& url) = 0;
     // Present calls that actually drew (for tests of the redraw-on-change rule).
     virtual long GetPresentCount() const = 0;
 };

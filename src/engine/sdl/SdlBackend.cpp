@@ -524,9 +524,4 @@ bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
     return ok;
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0)
-        Log::Error("SDL: cannot open " + url + ": " + SDL_GetError());
-}
-
 } // namespace engine

@@ -41,7 +41,6 @@ public:
     void Present(Scene& scene, bool force = false) override;
     void WaitNextTick(int targetFps) override;
     bool Screenshot(Scene& scene, const std::string& pngPath) override;
-    void OpenURL(const std::string& url) override;
     long GetPresentCount() const override { return mPresentCount; }
 
     // The renderer in use ("software", "opengl", ...), after Init.

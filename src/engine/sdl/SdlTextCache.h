@@ -2,16 +2,21 @@
 // Text textures for the SDL backend: each string is rendered once with SDL2_ttf at the pixel size it has on
 // screen and kept until it is no longer drawn for a while (least recently used goes first). Glyphs are
 // rendered white and tinted by the vertex colour, so a colour change or a fade never re-renders the text.
+// Glyphs that DejaVu lacks (Hangul above all) come from the fallback face fontDir/fallback.ttf
+// (fallback-Bold.ttf): such a text is split into runs by the face that has each glyph, laid out line by
+// line (wrapped at spaces, or anywhere in a word wider than the line) and the runs are put together.
 #include <cstddef>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct _TTF_Font;
 
 namespace engine {
@@ -38,7 +43,10 @@ public:
     void Clear();
 
 private:
-    _TTF_Font* Font(bool bold, int pixelSize);
+    // face 0: DejaVu, 1: the fallback font. Null if the file cannot be opened (logged once).
+    _TTF_Font* Font(int face, bool bold, int pixelSize);
+    // Renders text whose glyphs need both faces; null on failure.
+    SDL_Surface* RenderMixed(const std::string& text, int pixelSize, bool bold, int wrapWidth, HAlign align);
     void Evict();
 
     struct Slot {
@@ -50,8 +58,8 @@ private:
     size_t mCapacity;
     std::list<Slot> mLru; // most recent first
     std::unordered_map<std::string, std::list<Slot>::iterator> mIndex;
-    std::map<std::pair<bool, int>, _TTF_Font*> mFonts;
-    bool mFontErrorLogged = false;
+    std::map<std::tuple<int, bool, int>, _TTF_Font*> mFonts;
+    bool mFontErrorLogged[2] = {false, false};
 };
 
 } // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/iap/DesktopStore.h"
+
+#include <cstdio>
+#include <random>
+
+#include "engine/assets/ResourceLoader.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/iap/StoreCatalog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+DesktopStore::DesktopStore() : DesktopStore(Config{}) {}
+
+DesktopStore::DesktopStore(Config config) : mConfig(std::move(config)) {
+    // A fresh random prefix per run plus a counter: receipts never repeat, across runs included.
+    std::random_device rd;
+    char prefix[40];
+    std::snprintf(prefix, sizeof prefix, "DS-%08x%08x%08x%08x", rd(), rd(), rd(), rd());
+    mReceiptPrefix = prefix;
+}
+
+DesktopStore::~DesktopStore() {
+    if (Node* sheet = mSheet.Get())
+        sheet->Destroy();
+}
+
+void DesktopStore::Advance(double seconds) {
+    if (!mStarted) {
+        mStarted = true;
+        PostInitialized(true);
+    } else {
+        mElapsed += seconds;
+    }
+    if (!mListRequested && mElapsed + 1e-9 >= mConfig.listDelay) {
+        mListRequested = true;
+        std::string error;
+        if (auto products = StoreCatalog::Load(mConfig.productsPath, error)) {
+            PostProducts(std::move(*products));
+        } else {
+            Log::Error("desktop store: " + error);
+            PostProductFailure(error);
+        }
+    }
+    // A sheet that went away without an answer (its scene was torn down) counts as cancelled.
+    if (mPending && !mSheet) {
+        mPending = false;
+        PostCanceled(mPendingProduct);
+    }
+}
+
+void DesktopStore::Purchase(const std::string& productName) {
+    const IapProduct* product = FindByName(productName);
+    if (!product) {
+        IapProduct unknown;
+        unknown.name = productName;
+        PostFailure(unknown, GetProducts().empty() ? "store not ready" : "unknown product " + productName);
+        return;
+    }
+    if (mPending) {
+        PostFailure(*product, "another purchase is waiting");
+        return;
+    }
+    Scene* scene = Scene::Current();
+    ResourceLoader* resources = ResourceLoader::Current();
+    Node* sheet = scene && resources
+                      ? SceneLoader::Instantiate(mConfig.sheetTemplate, *scene->GetRoot(), *resources)
+                      : nullptr;
+    if (!sheet) {
+        Log::Error("desktop store: cannot show the purchase sheet " + mConfig.sheetTemplate);
+        PostFailure(*product, "store sheet missing");
+        return;
+    }
+    sheet->SetName("StoreSheet");
+    auto setText = [&](const char* path, const std::string& text) {
+        if (Node* n = sheet->Find(path))
+            if (auto* t = n->GetComponent<Text>())
+                t->SetText(text);
+    };
+    setText("name", product->name);
+    setText("price", product->price);
+    auto onClick = [&](const char* path, Answer answer) {
+        Button* b = nullptr;
+        if (Node* n = sheet->Find(path))
+            b = n->GetComponent<Button>();
+        if (b)
+            b->AddClickListener([this, answer] { Respond(answer); });
+        else
+            Log::Error(std::string("desktop store: sheet has no button ") + path);
+    };
+    onClick("buy", Answer::Buy);
+    onClick("cancel", Answer::Cancel);
+    mSheet = sheet;
+    mPending = true;
+    mPendingProduct = *product;
+}
+
+void DesktopStore::Respond(Answer answer) {
+    if (!mPending)
+        return; // a second tap in the same frame
+    mPending = false;
+    if (Node* sheet = mSheet.Get())
+        sheet->Destroy();
+    mSheet.Reset();
+    IapProduct product = mPendingProduct;
+    if (answer == Answer::Buy) {
+        product.receipt = NewReceipt();
+        Log::Info("desktop store: purchased " + product.id);
+        PostSuccess(std::move(product));
+    } else {
+        PostCanceled(std::move(product));
+    }
+}
+
+void DesktopStore::RestorePurchases() {
+    // Every pack is consumable: there is nothing to restore.
+    PostRestoreComplete(true, "");
+}
+
+std::string DesktopStore::NewReceipt() {
+    return mReceiptPrefix + "-" + std::to_string(++mReceiptCount);
+}
+
+} // namespace engine

@@ -1,0 +1,245 @@
+// The HTTP client against a real local HTTPS server (Python's http.server with ssl) and certificates made
+// with the openssl command at test time: what arrives on the wire, replies, HTTP and transport errors.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/CurlHttpClient.h"
+#include "support/RunCommand.h"
+#include "support/TestDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A CA, a server certificate it signed (SAN IP:127.0.0.1) and a second CA that signed nothing here.
+bool MakeCertificates(const fs::path& dir, std::string& output) {
+    const std::string d = dir.string();
+    {
+        std::ofstream ext(dir / "server.ext");
+        ext << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
+    }
+    const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    const std::string cmd =
+        "cd " + d + " && openssl req -x509 " + ec +
+        " -keyout ca.key -out ca.pem -days 2 -subj /CN=TabloraTestCA" +
+        " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" +
+        " && openssl req -x509 " + ec + " -keyout other.key -out other.pem -days 2 -subj /CN=OtherCA" +
+        " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" +
+        " && openssl req " + ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
+        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem" +
+        " -days 2 -extfile server.ext";
+    const auto r = testing_support::RunCommand(cmd);
+    output = r.output;
+    return r.status == 0;
+}
+
+// A local TCP port that nothing listens on.
+int ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string out;
+        ASSERT_TRUE(MakeCertificates(dir.Path(), out)) << out;
+        const fs::path portFile = dir.Path() / "port";
+        mServer = ::fork();
+        ASSERT_GE(mServer, 0);
+        if (mServer == 0) {
+            const std::string script = std::string(TABLORA_TEST_DATA) + "/https_server.py";
+            const std::string cert = (dir.Path() / "server.pem").string(),
+                              key = (dir.Path() / "server.key").string(), log = LogFile().string();
+            ::execlp("python3", "python3", script.c_str(), cert.c_str(), key.c_str(), portFile.c_str(),
+                     log.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 1000 && !fs::exists(portFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(portFile);
+        ASSERT_TRUE(in >> mPort) << "the test server did not start";
+    }
+    void TearDown() override {
+        if (mServer > 0) {
+            ::kill(mServer, SIGTERM);
+            ::waitpid(mServer, nullptr, 0);
+        }
+    }
+
+    fs::path LogFile() const { return dir.Path() / "requests.jsonl"; }
+    std::vector<nlohmann::json> Received() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(LogFile());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    std::string Url(const std::string& path, int port = 0) const {
+        return "https://127.0.0.1:" + std::to_string(port ? port : mPort) + path;
+    }
+    engine::CurlHttpClient::Config Trusting(const char* ca = "ca.pem") const {
+        engine::CurlHttpClient::Config c;
+        c.caFile = (dir.Path() / ca).string();
+        return c;
+    }
+    // Posts and polls until the completion ran (at most 20 s).
+    std::optional<engine::HttpResponse> Post(engine::HttpClient& client, engine::HttpFormRequest request) {
+        std::optional<engine::HttpResponse> got;
+        bool inside = true;
+        client.PostForm(request, [&](const engine::HttpResponse& r) {
+            EXPECT_FALSE(inside) << "completion called from inside PostForm";
+            got = r;
+        });
+        inside = false;
+        EXPECT_EQ(client.GetPendingCount(), 1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!got && std::chrono::steady_clock::now() < end) {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(client.GetPendingCount(), 0);
+        return got;
+    }
+    static engine::HttpFormRequest Form(const std::string& url, const std::string& from,
+                                        const std::string& msg) {
+        engine::HttpFormRequest r;
+        r.url = url;
+        r.fields = {{"from", from}, {"msg", msg}};
+        return r;
+    }
+
+    testing_support::TestDir dir{"http"};
+    pid_t mServer = -1;
+    int mPort = 0;
+};
+
+TEST_F(HttpClientTest, FormArrivesChunkedUrlEncodedAndExactlyAsTyped) {
+    engine::CurlHttpClient client(Trusting());
+    const std::string from = "ana+b&c=d@tablora.example";
+    const std::string msg = "a&b=c+d 100% sure?\n안녕하세요 Привет café ñ &amp; =+ ";
+    const auto r = Post(client, Form(Url("/ok"), from, msg));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Ok()) << r->error;
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->body, "{\"result\":\"success\"}");
+
+    const auto got = Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]["transfer_encoding"], "chunked");
+    EXPECT_TRUE(got[0]["content_length"].is_null());
+    EXPECT_TRUE(got[0]["expect"].is_null()) << "no Expect: 100-continue";
+    EXPECT_EQ(got[0]["content_type"].get<std::string>().rfind("application/x-www-form-urlencoded", 0), 0u);
+    // Python's form parser reads back exactly the two fields that were sent.
+    EXPECT_EQ(got[0]["fields"], nlohmann::json::array({{"from", from}, {"msg", msg}}));
+    // Only one separator reached the wire as it stands: everything the player typed is escaped.
+    std::string body;
+    const std::string hex = got[0]["body_hex"];
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        body += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    EXPECT_EQ(std::count(body.begin(), body.end(), '&'), 1);
+    EXPECT_EQ(body.find_first_of("+ \n"), std::string::npos) << body;
+    EXPECT_EQ(body, engine::CurlHttpClient::EncodeForm({{"from", from}, {"msg", msg}}));
+}
+
+TEST_F(HttpClientTest, RepliesAndHttpErrorsReachTheCompletion) {
+    engine::CurlHttpClient client(Trusting());
+    const auto empty = Post(client, Form(Url("/empty"), "a@b.cd", "x"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->Ok());
+    EXPECT_EQ(empty->status, 200);
+    EXPECT_EQ(empty->body, "");
+
+    const auto failed = Post(client, Form(Url("/fail500"), "a@b.cd", "x"));
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->Ok());
+    EXPECT_FALSE(failed->transportError);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->error, "HTTP 500");
+    EXPECT_EQ(failed->body, "server trouble");
+    EXPECT_EQ(Received().size(), 2u);
+}
+
+TEST_F(HttpClientTest, TransportErrorsClosedPortAndUntrustedCertificate) {
+    {
+        engine::CurlHttpClient client(Trusting());
+        const auto r = Post(client, Form(Url("/ok", ClosedPort()), "a@b.cd", "x"));
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->transportError);
+        EXPECT_EQ(r->status, 0);
+        EXPECT_NE(r->error.find("onnect"), std::string::npos) << r->error;
+    }
+    // A server whose certificate no trusted CA signed: refused, with the test CA replaced by another one
+    // and with the system's certificates alike.
+    for (const bool system : {false, true}) {
+        engine::CurlHttpClient client(system ? engine::CurlHttpClient::Config{} : Trusting("other.pem"));
+        const auto r = Post(client, Form(Url("/ok"), "a@b.cd", "secret question"));
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->transportError) << "system CAs: " << system;
+        EXPECT_FALSE(r->Ok());
+        EXPECT_NE(r->error.find("SSL"), std::string::npos) << r->error;
+    }
+    EXPECT_TRUE(Received().empty()) << "the form was sent to an unverified server";
+}
+
+TEST_F(HttpClientTest, OnlyHttpsAndNoAnswerTimesOut) {
+    engine::CurlHttpClient client(Trusting());
+    const auto plain = Post(client, Form("http://127.0.0.1:" + std::to_string(mPort) + "/ok", "a@b.cd", "x"));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->transportError);
+
+    // A port that accepts the connection but never answers.
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(s, 4), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    auto request = Form(Url("/ok", ntohs(a.sin_port)), "a@b.cd", "x");
+    request.timeoutSeconds = 1;
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = Post(client, request);
+    ::close(s);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->transportError);
+    EXPECT_NE(r->error.find("imeout"), std::string::npos) << r->error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
+    engine::CurlHttpClient client(Trusting());
+    bool called = false;
+    const auto id =
+        client.PostForm(Form(Url("/ok"), "a@b.cd", "x"), [&](const engine::HttpResponse&) { called = true; });
+    client.Poll();
+    client.Cancel(id);
+    EXPECT_EQ(client.GetPendingCount(), 0);
+    // A second request still goes through after the cancelled one.
+    const auto r = Post(client, Form(Url("/ok"), "a@b.cd", "y"));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Ok()) << r->error;
+    EXPECT_FALSE(called);
+}
+
+} // namespace
