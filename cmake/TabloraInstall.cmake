@@ -43,13 +43,24 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/tablora.desktop DESTINATION ${CMAKE_
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tablora.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${TABLORA_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# The copyright file names the bundled DejaVu fonts with their licence.
-set(DEJAVU_COPYRIGHT /usr/share/doc/fonts-dejavu-core/copyright)
+# The copyright file carries the licences of the bundled fonts, taken from the Debian packages that hold
+# the font files the build copies.
 file(READ ${CMAKE_SOURCE_DIR}/packaging/copyright TABLORA_COPYRIGHT)
-if(EXISTS ${DEJAVU_COPYRIGHT})
-  file(READ ${DEJAVU_COPYRIGHT} DEJAVU_TEXT)
-  string(APPEND TABLORA_COPYRIGHT "\n${DEJAVU_TEXT}")
-endif()
+set(FONT_PACKAGES)
+foreach(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ${TABLORA_FALLBACK_FONT})
+  execute_process(COMMAND dpkg-query -S ${font} OUTPUT_VARIABLE owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE ":.*" "" owner "${owner}")
+  get_filename_component(font_name ${font} NAME)
+  if(owner AND EXISTS /usr/share/doc/${owner}/copyright)
+    if(NOT owner IN_LIST FONT_PACKAGES)
+      list(APPEND FONT_PACKAGES ${owner})
+      file(READ /usr/share/doc/${owner}/copyright text)
+      string(APPEND TABLORA_COPYRIGHT "\n==== ${font_name} and its family: Debian package ${owner}\n\n${text}")
+    endif()
+  else()
+    message(WARNING "No licence found for the bundled font ${font}; add it to the package's copyright file")
+  endif()
+endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright "${TABLORA_COPYRIGHT}")
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tablora)
 

@@ -21,7 +21,7 @@ p=$tmp/prefix
 a=$p/share/tablora/assets
 
 [ -x "$p/bin/tablora" ] || fail "no executable bin/tablora"
-for f in kinfo.txt fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf scenes/table.json Blackjack/cardclip.json \
+for f in kinfo.txt fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf fonts/fallback.ttf store/products.json scenes/table.json Blackjack/cardclip.json \
     Blackjack/gamesprite/card/SA.png Blackjack/gamesprite/card/back.png Blackjack/uisprite/betting/chip10.png \
     Blackjack/sound/bg.wav share/applications/tablora.desktop share/metainfo/tablora.metainfo.xml; do
     case $f in
