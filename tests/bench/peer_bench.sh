@@ -128,12 +128,12 @@ write_script idle_off "wait 1" "click top/menu_btn" "wait 1" "click popups/setti
 write_script idle_music "wait 600"
 # A pair of eights against a seven: split, both hands stand on 18, the dealer busts with 26.
 write_script split "wait 2" "shoe S8 D7 H8 C9 S10 H10 D10" "click betting/bet1/bet1" "wait 0.5" "expect bet 10" \
-    "click gameButton/deal" "wait 5" "expect interactable gameButton/split true" "click gameButton/split" \
+    "click gameButton/deal" "wait 6" "expect interactable gameButton/split true" "click gameButton/split" \
     "wait 5" "expect interactable gameButton/stand true" "click gameButton/stand" "wait 4" \
     "expect interactable gameButton/stand true" "click gameButton/stand" "wait 10" "expect state GS_IDLE"
 # Nineteen against seventeen: deal, stand, the win is paid and counted.
 write_script round "wait 2" "shoe S10 D7 H9 C10" "click betting/bet1/bet1" "wait 0.5" "click gameButton/deal" \
-    "wait 4" "expect interactable gameButton/stand true" "click gameButton/stand" "wait 8" \
+    "wait 6" "expect interactable gameButton/stand true" "click gameButton/stand" "wait 6.5" \
     "expect state GS_IDLE"
 
 # Why a run gave no figure: the game's last line on stderr.
