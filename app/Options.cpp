@@ -1,7 +1,33 @@
 #include "Options.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
+
+namespace {
+// An option's value in a message: cut, so a huge argument does not flood the terminal.
+std::string Shown(std::string_view v) {
+    constexpr size_t kMax = 40;
+    if (v.size() <= kMax)
+        return "\"" + std::string(v) + "\"";
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return "\"" + std::string(v.substr(0, cut)) + "...\" (" + std::to_string(v.size()) + " bytes)";
+}
+
+// The whole of text as a decimal number in [lo, hi]; none for anything else (empty, signs, spaces,
+// trailing characters, out of range).
+template <typename T> bool WholeNumber(std::string_view text, T lo, T hi, T& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+} // namespace
 
 namespace {
 // HOST:PORT with a host of letters, digits, dots and hyphens and a port 1..65535: it becomes part of a URL.
@@ -27,9 +53,9 @@ namespace {
 
 const char* UsageText() {
     return "usage: tablora [options]\n"
-           "  --window WIDTHxHEIGHT  window size (default 1366x768)\n"
+           "  --window WIDTHxHEIGHT  window size, each 64..16384 (default 1366x768)\n"
            "  --headless             no window and no sound, on a manual clock (tests, automation)\n"
-           "  --frames N             exit after N frames\n"
+           "  --frames N             exit after N frames (0..2000000000)\n"
            "  --script FILE          run scripted input; exit 0 when every line held\n"
            "  --data-dir DIR         where the settings file lives (default: the user's data folder)\n"
            "  --assets DIR           packaged assets (default: assets/ next to the binary)\n"
@@ -49,7 +75,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = a + " needs a value";
                 return false;
             }
@@ -65,10 +91,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v))
                 return false;
             int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
-                error = "--window wants WIDTHxHEIGHT, for example 800x600";
+            const size_t x = v.find_first_of("xX");
+            if (x == std::string::npos || !WholeNumber<int>(std::string_view(v).substr(0, x), 64, 16384, w) ||
+                !WholeNumber<int>(std::string_view(v).substr(x + 1), 64, 16384, h)) {
+                error = "--window wants WIDTHxHEIGHT, each 64 to 16384, for example 800x600; got " + Shown(v);
                 return false;
             }
             o.width = w;
@@ -76,10 +102,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--frames") {
             if (!value(v))
                 return false;
-            char* end = nullptr;
-            o.frames = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || o.frames < 0) {
-                error = "--frames wants a whole number";
+            // Up to about 1.1 years at 60 frames a second: anything larger is a typing slip, not a plan.
+            if (!WholeNumber<long>(v, 0, 2'000'000'000L, o.frames)) {
+                error = "--frames wants a whole number from 0 to 2000000000; got " + Shown(v);
                 return false;
             }
         } else if (a == "--script") {
@@ -117,7 +142,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
 #endif
         } else {
-            error = "unknown option " + a;
+            error = "unknown option " + Shown(a);
             return false;
         }
     }

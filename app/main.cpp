@@ -108,7 +108,15 @@ int main(int argc, char** argv) {
         AddPlatformScriptCommands(script, platform);
 
         GameStartup startup{opt.dataDir, &script};
-        StartGame(startup);
+        if (!StartGame(startup)) {
+            // One data folder has one writer; a second game would play on without keeping anything.
+            std::cerr << "tablora: another Tablora is running on the data folder " << opt.dataDir
+                      << "; close it first, or start this one with another --data-dir\n";
+            StopGame();
+            engine::ResourceLoader::SetCurrent(nullptr);
+            engine::Scene::SetCurrent(nullptr);
+            return 1;
+        }
 #ifdef TABLORA_TESTING
         engine::RegisterTestComponents();
 #endif

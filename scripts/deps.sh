@@ -1,22 +1,59 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the asset generators need, when missing.
+# The list is complete on its own: packages are installed without their "Recommends", so whatever the
+# project uses must be named here (scripts/fresh-check proves it on a minimal Debian 12). One package a
+# line; add yours where it belongs.
 set -euo pipefail
-PKGS=(build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+PKGS=(
+  # build
+  build-essential
+  cmake
+  pkg-config
+  git
+  ca-certificates # HTTPS peers are checked against the system's CA bundle
+  # libraries
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  libssl-dev
+  libcurl4-openssl-dev
+  libpcre2-dev
+  nlohmann-json3-dev
+  libcairo2-dev # asset generation only
+  libvorbis-dev
+  # fonts: the game's faces (core), the generators' Condensed faces (extra), glyphs DejaVu lacks (nanum)
+  fonts-dejavu-core
+  fonts-dejavu-extra
   fonts-nanum
-  libssl-dev openssl libcurl4-openssl-dev libpcre2-dev nlohmann-json3-dev
-  libcairo2-dev libvorbis-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool bc python3 sox imagemagick procps)
+  # tests, benchmarks, fuzzing, formatting
+  libgtest-dev
+  libgmock-dev
+  googletest
+  libbenchmark-dev
+  clang-14
+  libclang-rt-14-dev
+  clang-format
+  openssl # independent oracle for the cipher vectors
+  python3
+  # window tests and tools they use
+  xvfb
+  xauth
+  xdotool
+  bc
+  sox
+  imagemagick
+  procps
+)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}" >&2
+  echo "Installing ${#missing[@]} packages: ${missing[*]}" >&2
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "Packages installed in ${SECONDS}s" >&2
 fi

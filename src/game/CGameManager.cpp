@@ -10,6 +10,8 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
+#include "game/popups/CUISetting.h"
+#include "game/table/CBlackJack.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -46,6 +48,7 @@ void CGameManager::Start() {
     CUserData& userData = CUserData::GetInstance().Init();
     userData.Load();
     GetNode()->AddComponent<SOUND_MANAGER::CSoundManager>();
+    CUISetting::ApplyStoredSound();
     AddTableController();
     if (userData.GetTermAndCondition() == 1)
         DestroyTermCanvas();
@@ -54,6 +57,10 @@ void CGameManager::Start() {
 }
 
 void CGameManager::Update() {
+    // A desktop window can be resized at any time; a phone's screen is fitted once, at creation.
+    if (!engine::Application::IsMobilePlatform())
+        if (engine::Scene* scene = GetScene(); scene && !(scene->GetScreenSize() == mFittedScreen))
+            UpdateScale();
     ProcessDelayedAction();
     if (mNeedTermAndCondition && UIMANAGER::CUIManager::GetInstance().OpenTerm())
         mNeedTermAndCondition = false;
@@ -67,7 +74,8 @@ void CGameManager::OnDestroy() {
 }
 
 void CGameManager::AddTableController() {
-    // The table controller joins here once it exists; until then the table shows without play.
+    auto* table = GetNode()->AddComponent<CBlackJack>();
+    table->SetUIRoot(mUICanvas.Get());
 }
 
 void CGameManager::CheckBackKey() {
@@ -82,8 +90,10 @@ void CGameManager::UpdateScale() {
     engine::Scene* scene = GetScene();
     const int width = engine::Application::GetScreenWidth();
     const int height = engine::Application::GetScreenHeight();
-    if (scene)
+    if (scene) {
         scene->MainCamera().orthographicSize = static_cast<float>(height / 2);
+        mFittedScreen = scene->GetScreenSize();
+    }
 
     float s = static_cast<float>(height) / REFERENCE_HEIGHT;
     float match = 1;

@@ -45,6 +45,7 @@ private:
     engine::Handle<engine::Node> mTransform;
     engine::Handle<engine::Node> mCanvasTerm;
     engine::Handle<engine::Node> mUICanvas;
+    engine::Vec2 mFittedScreen{}; // the screen size UpdateScale last fitted
     engine::Handle<engine::Node> mIAP;
     bool mNeedTermAndCondition = false;
     engine::ListenerId mTermClosedListener = 0;

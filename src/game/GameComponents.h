@@ -13,6 +13,7 @@ struct GameStartup {
 };
 
 void RegisterGameComponents();
-void StartGame(const GameStartup& startup);
+// False when another running game holds the data folder (logged): this one must not start.
+bool StartGame(const GameStartup& startup);
 // Releases what StartGame opened.
 void StopGame();

@@ -7,15 +7,72 @@
 #include "engine/store/SettingsStore.h"
 #include "frame/CRandomUtil.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 CUserData* CUserData::mInstance = nullptr;
 
 namespace {
 constexpr std::string_view KEY_CREDIT = "uc";
 constexpr std::string_view KEY_TERMS = "tac";
-// Where an unreadable stored credit is kept when a new one replaces it: written under another key text,
-// it can still be recovered with that key.
+// Where an unreadable stored value is kept when a new one replaces it: written under another key text,
+// a credit can still be recovered with that key. Entries are "<base>", "<base>.1", "<base>.2", ...
 constexpr std::string_view KEY_CREDIT_UNREADABLE = "uc_unreadable";
+constexpr std::string_view KEY_TERMS_UNREADABLE = "tac_unreadable";
 constexpr int32_t TERMS_NOT_STORED = 2;
+
+using StoredValue = std::variant<std::string, int64_t>;
+
+// The position of key in the kept-aside series of base: 0 for base itself, n for "base.n"; -1 otherwise.
+long AsideIndex(std::string_view key, std::string_view base) {
+    if (key == base)
+        return 0;
+    if (key.size() <= base.size() + 1 || !key.starts_with(base) || key[base.size()] != '.')
+        return -1;
+    const auto n = G_UTIL::CNumberText::ParseInt<long>(key.substr(base.size() + 1));
+    return n && *n > 0 && std::to_string(*n) == key.substr(base.size() + 1) ? *n : -1;
+}
+
+// The kept-aside entries of base, oldest first.
+std::vector<std::pair<long, std::string>> AsideKeys(const engine::SettingsStore& store,
+                                                    std::string_view base) {
+    std::vector<std::pair<long, std::string>> keys;
+    for (std::string& key : store.Keys())
+        if (long index = AsideIndex(key, base); index >= 0)
+            keys.emplace_back(index, std::move(key));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool Holds(const engine::SettingsStore& store, const std::string& key, const StoredValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return store.HoldsString(key) && store.GetString(key) == *text;
+    return store.HoldsInt(key) && store.GetInt(key) == std::get<int64_t>(value);
+}
+
+// Keeps value under a new entry of base's series (after the newest, so no entry is ever overwritten and
+// the order stays the order of keeping); nothing to do when an entry already holds it.
+bool KeepAside(engine::SettingsStore& store, std::string_view base, const StoredValue& value) {
+    const auto keys = AsideKeys(store, base);
+    for (const auto& [index, key] : keys)
+        if (Holds(store, key, value))
+            return true; // kept already (if its write failed, the next write of the store saves it)
+    const long next = keys.empty() ? 0 : keys.back().first + 1;
+    const std::string key = next == 0 ? std::string(base) : std::string(base) + "." + std::to_string(next);
+    if (const auto* text = std::get_if<std::string>(&value))
+        return store.SetString(key, *text);
+    return store.SetInt(key, std::get<int64_t>(value));
+}
+
+// The credit that key text reads from a stored text; none when it does not.
+std::optional<int64_t> Decipher(const std::optional<std::string>& stored,
+                                const std::optional<std::string>& key) {
+    const std::optional<std::string> plain = G_UTIL::AES256Cipher::AES_decrypt(stored, key);
+    if (!plain || plain->empty())
+        return std::nullopt;
+    return G_UTIL::CNumberText::ParseInt<int64_t>(*plain);
+}
 
 // Unsigned arithmetic: the credit wraps around instead of overflowing (undefined for signed types).
 int64_t Wrap(uint64_t v) {
@@ -54,53 +111,75 @@ void CUserData::Remask(int64_t mask) {
 
 void CUserData::Load() {
     engine::SettingsStore* store = engine::SettingsStore::Current();
-    std::optional<std::string> stored;
-    if (store && store->HasKey(KEY_CREDIT))
-        stored = store->GetString(KEY_CREDIT);
-
-    std::optional<std::string> plain = G_UTIL::AES256Cipher::AES_decrypt(stored, mKeyInfo);
-    int64_t credit = DEFAULT_UC;
-    bool readable = plain && !plain->empty();
-    if (readable) {
-        const auto parsed = G_UTIL::CNumberText::ParseInt<int64_t>(*plain);
-        readable = parsed.has_value();
-        credit = parsed.value_or(DEFAULT_UC);
-    }
     mUnreadableStored.reset();
-    if (!readable && stored && !stored->empty()) {
-        // Never silent: a credit written under another key or damaged would otherwise vanish unnoticed.
-        engine::Log::Error("stored credit cannot be read with this kinfo; starting from the default credit");
-        mUnreadableStored = stored;
+    mRestoredFrom.reset();
+    std::optional<int64_t> credit;
+    std::string problem;
+    if (store && store->HoldsString(KEY_CREDIT)) {
+        const std::string stored = store->GetString(KEY_CREDIT);
+        credit = Decipher(stored, mKeyInfo);
+        if (!credit && !stored.empty()) {
+            problem = "stored credit cannot be read with this kinfo";
+            mUnreadableStored = stored;
+        }
+    } else if (store && store->HasKey(KEY_CREDIT)) {
+        problem = "stored credit is not text";
+        mUnreadableStored = store->GetInt(KEY_CREDIT);
     }
-    mTotalCredit = mKey ^ credit;
+    if (!credit && store) {
+        // A credit this key wrote before another key took over: the newest one is the player's own.
+        const auto aside = AsideKeys(*store, KEY_CREDIT_UNREADABLE);
+        for (auto it = aside.rbegin(); it != aside.rend() && !credit; ++it)
+            if (store->HoldsString(it->second))
+                if ((credit = Decipher(store->GetString(it->second), mKeyInfo)))
+                    mRestoredFrom = it->second;
+    }
+    // Never silent: a credit written under another key or damaged would otherwise vanish unnoticed.
+    if (mUnreadableStored)
+        engine::Log::Error(problem +
+                           (mRestoredFrom ? "; the credit this kinfo saved before is offered back from "
+                                          : "; starting from the default credit") +
+                           (mRestoredFrom ? *mRestoredFrom : "") +
+                           " (the stored value is kept aside at the next save)");
+    else if (mRestoredFrom)
+        engine::Log::Info("no stored credit; the credit this kinfo saved before is offered back from " +
+                          *mRestoredFrom);
+    mTotalCredit = mKey ^ credit.value_or(DEFAULT_UC);
     LoadTermAndCondition();
     mInitialized = true;
 }
 
-void CUserData::Save() {
+bool CUserData::Save() {
     if (!mInitialized) {
         // The credit reads 0 before Load; writing it would wipe the stored one.
         engine::Log::Error("user data not loaded; credit not saved");
-        return;
+        return false;
     }
     engine::SettingsStore* store = engine::SettingsStore::Current();
     if (!store) {
         engine::Log::Error("no settings store; credit not saved");
-        return;
+        return false;
     }
     const std::optional<std::string> cipher =
         G_UTIL::AES256Cipher::AES_encrypt(std::to_string(GetTotalCredit()), mKeyInfo);
     if (!cipher) {
         // Without a key there is no cipher text; keep what is stored rather than overwrite it with nothing.
         engine::Log::Error("credit not saved: no usable kinfo key");
-        return;
+        return false;
     }
     if (mUnreadableStored) {
-        if (!store->SetString(KEY_CREDIT_UNREADABLE, *mUnreadableStored))
-            return; // logged by the store; do not replace what could not be kept aside
+        if (!KeepAside(*store, KEY_CREDIT_UNREADABLE, *mUnreadableStored))
+            return false; // logged by the store; do not replace what could not be kept aside
         mUnreadableStored.reset();
     }
-    store->SetString(KEY_CREDIT, *cipher); // writes through; a failure is logged by the store
+    if (!store->SetString(KEY_CREDIT, *cipher))
+        return false; // logged by the store; memory keeps the credit and the next Save writes it
+    if (mRestoredFrom) {
+        // The offered-back credit now lives under "uc"; a failure here only leaves a spare copy.
+        store->DeleteKey(*mRestoredFrom);
+        mRestoredFrom.reset();
+    }
+    return true;
 }
 
 void CUserData::AddCredit(int64_t credit) {
@@ -115,18 +194,41 @@ void CUserData::SetCredit(int64_t credit) {
     mTotalCredit = credit ^ mKey;
 }
 
-void CUserData::SaveTermandCondition() {
+bool CUserData::SaveTermandCondition() {
     mTermAndCondition = 1;
-    if (engine::SettingsStore* store = engine::SettingsStore::Current())
-        store->SetInt(KEY_TERMS, 1);
-    else
+    engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store) {
         engine::Log::Error("no settings store; terms acceptance not saved");
+        return false;
+    }
+    if (mUnreadableTerms) {
+        if (!KeepAside(*store, KEY_TERMS_UNREADABLE, *mUnreadableTerms))
+            return false;
+        mUnreadableTerms.reset();
+    }
+    return store->SetInt(KEY_TERMS, 1);
 }
 
 void CUserData::LoadTermAndCondition() {
     engine::SettingsStore* store = engine::SettingsStore::Current();
-    mTermAndCondition =
-        store ? static_cast<int32_t>(store->GetInt(KEY_TERMS, TERMS_NOT_STORED)) : TERMS_NOT_STORED;
+    mUnreadableTerms.reset();
+    mTermAndCondition = TERMS_NOT_STORED;
+    if (!store)
+        return;
+    if (!store->HasKey(KEY_TERMS))
+        return;
+    const int64_t flag = store->GetInt(KEY_TERMS, TERMS_NOT_STORED);
+    // Only 1 is ever written; a value the 32-bit flag cannot hold must not wrap around to it.
+    if (store->HoldsInt(KEY_TERMS) && flag >= INT32_MIN && flag <= INT32_MAX) {
+        mTermAndCondition = static_cast<int32_t>(flag);
+        return;
+    }
+    engine::Log::Error("stored terms flag is not a 32-bit integer; the terms count as not accepted (the "
+                       "stored value is kept aside when they are accepted)");
+    if (store->HoldsInt(KEY_TERMS))
+        mUnreadableTerms = flag;
+    else
+        mUnreadableTerms = store->GetString(KEY_TERMS);
 }
 
 int64_t CUserData::ParseLong(std::string_view value, int64_t defaultValue) {

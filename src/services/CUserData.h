@@ -6,10 +6,19 @@
 //
 // Stored credits can only be read back with the key text that wrote them; an unreadable stored credit
 // reads as DEFAULT_UC. Neither the key text nor a plain credit is ever logged.
+//
+// No stored credit is ever lost to a change of key: a stored value that cannot be read (another key,
+// damage, a value that is not text) is logged and, at the next Save, kept aside under "uc_unreadable",
+// "uc_unreadable.1", ".2", ... (each a new key, never overwritten; the same value is kept only once).
+// When "uc" cannot be read, Load offers back the newest kept-aside credit that this key text reads (the
+// player returning to an earlier key finds the credit that key saved); once a Save has written it under
+// "uc", its kept-aside entry is removed. A "tac" that is not an integer is treated the same way:
+// logged, counted as not accepted, kept aside under "tac_unreadable..." before the next write.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 class CUserData {
 public:
@@ -21,9 +30,11 @@ public:
     CUserData& Init();
     // Reads credit and terms flag; never writes.
     void Load();
-    // Writes the credit under "uc" (write-through). Refuses, with an error line, when there is nothing safe
-    // to write: before Load, or without a usable key (the stored credit is then left as it was).
-    void Save();
+    // Writes the credit under "uc" (write-through); true when the settings file now holds it. Refuses,
+    // with an error line, when there is nothing safe to write: before Load, or without a usable key (the
+    // stored credit is then left as it was). On false the credit stays in memory and the next Save
+    // tries again.
+    bool Save();
     bool IsInitialized() const { return mInitialized; }
 
     int64_t GetTotalCredit() const { return mKey ^ mTotalCredit; }
@@ -33,7 +44,8 @@ public:
     void SetCredit(int64_t credit);
 
     int32_t GetTermAndCondition() const { return mTermAndCondition; }
-    void SaveTermandCondition();
+    // Stores the acceptance; true when the settings file now holds it.
+    bool SaveTermandCondition();
 
     // A signed 64-bit decimal (white space around it and a leading sign allowed), else defaultValue.
     static int64_t ParseLong(std::string_view value, int64_t defaultValue);
@@ -63,5 +75,9 @@ private:
     bool mInitialized = false;
     int32_t mTermAndCondition = 0;
     // The stored "uc" could not be read at Load: the next Save keeps it aside instead of losing it.
-    std::optional<std::string> mUnreadableStored;
+    std::optional<std::variant<std::string, int64_t>> mUnreadableStored;
+    // The kept-aside entry Load offered back: removed once a Save has written the credit under "uc".
+    std::optional<std::string> mRestoredFrom;
+    // The stored "tac" was not an integer: kept aside before the acceptance is written.
+    std::optional<std::variant<std::string, int64_t>> mUnreadableTerms;
 };

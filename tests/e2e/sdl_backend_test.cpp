@@ -11,13 +11,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -206,6 +209,120 @@ TEST_F(SdlBackendTest, WithoutSoundDeviceTheGameStillStartsSilently) {
     EXPECT_TRUE(backend.IsAudioFallback());
     ASSERT_NE(backend.GetAudio(), nullptr);
     EXPECT_NE(dynamic_cast<HeadlessAudio*>(backend.GetAudio()), nullptr);
+}
+
+// The drawn extent of every pixel brighter than the black background, in a screenshot.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Any() const { return right >= 0; }
+};
+Ink InkOf(const std::string& png) {
+    Ink ink;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded)
+        return ink;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            if (p[0] > 40 || p[1] > 40 || p[2] > 40)
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                       std::max(ink.bottom, y)};
+        }
+    SDL_FreeSurface(s);
+    return ink;
+}
+
+// The credit of the top bar at 1:1: a 240 x 52 box in the middle of a 640 x 360 screen.
+class SdlTextTest : public SdlBackendTest {
+protected:
+    Ink Draw(const std::string& text, bool shrink, bool bold, const std::string& fontDir) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SdlBackend backend;
+        BackendOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.assetDir = fontDir;
+        EXPECT_TRUE(backend.Init(o));
+        Scene scene;
+        scene.MainCamera().orthographicSize = 180; // a world unit is a pixel
+        Node* n = scene.GetRoot()->CreateChild("credit");
+        n->SetSize({240, 52});
+        auto* label = n->AddComponent<Text>();
+        label->SetFontSize(30);
+        label->SetBold(bold);
+        label->SetShrinkToFit(shrink);
+        label->SetColor({1, 1, 1, 1});
+        label->SetText(text);
+        backend.PumpEvents(scene);
+        const std::string png =
+            (std::filesystem::temp_directory_path() / ("sdl_text_" + std::to_string(getpid()) + ".png"))
+                .string();
+        EXPECT_TRUE(backend.Screenshot(scene, png));
+        const Ink ink = InkOf(png);
+        std::filesystem::remove(png);
+        return ink;
+    }
+};
+
+TEST_F(SdlTextTest, ATextThatMustStayOnOneLineShrinksIntoItsBox) {
+    const std::string assets = TABLORA_ASSET_DIR;
+    // The box spans x 200..440, y 154..206.
+    const Ink wrapped = Draw("99,999,999,999", false, true, assets);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 52) << "unshrunk, ten digits and more wrap onto more lines";
+    for (const std::string credit :
+         {"1,000", "9,999,999,999", "99,999,999,999", "-9,223,372,036,854,775,808"}) {
+        SCOPED_TRACE(credit);
+        const Ink ink = Draw(credit, true, true, assets);
+        ASSERT_TRUE(ink.Any());
+        EXPECT_GE(ink.left, 200);
+        EXPECT_LE(ink.right, 440);
+        EXPECT_GE(ink.top, 154);
+        EXPECT_LE(ink.bottom, 206);
+        if (credit == "1,000") {
+            EXPECT_GT(ink.bottom - ink.top, 18) << "a text that fits keeps its size";
+        }
+    }
+}
+
+TEST_F(SdlTextTest, AMissingBoldFaceFallsBackToTheRegularOneLoggedOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sdl_fonts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    for (const auto& font : std::filesystem::directory_iterator(std::string(TABLORA_ASSET_DIR) + "/fonts"))
+        if (font.path().filename() != "DejaVuSans-Bold.ttf") // every packaged face but the bold one
+            std::filesystem::copy_file(font.path(), dir / "fonts" / font.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    LogCapture log;
+    const Ink ink = Draw("1,000", true, true, dir.string());
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(ink.Any()) << "the credit still shows";
+    int fontErrors = 0;
+    for (const auto& line : log.Lines())
+        fontErrors += line.text.find("cannot open font") != std::string::npos;
+    EXPECT_EQ(fontErrors, 1);
+    EXPECT_TRUE(log.Contains("bold texts use the regular face"));
+}
+
+// With no sound card SDL's probing makes ALSA print a page of errors: the game says it once.
+TEST_F(SdlBackendTest, NoSoundDeviceIsOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1); // no card whatever the machine has
+    LogCapture log;
+    ::testing::internal::CaptureStderr();
+    {
+        SdlBackend backend;
+        ASSERT_TRUE(backend.Init({}));
+        EXPECT_TRUE(backend.IsAudioFallback());
+    }
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    int soundLines = 0;
+    for (const auto& line : log.Lines())
+        soundLines +=
+            line.text.find("sound") != std::string::npos || line.text.find("audio") != std::string::npos;
+    EXPECT_EQ(soundLines, 1);
 }
 
 } // namespace

@@ -321,6 +321,65 @@ void labelledButton(cairo_t* cr, double w, double h, Rgb base, const std::string
     cairo_fill(cr);
 }
 
+namespace {
+// Runs f(r, g, b, a) over every premultiplied pixel of the canvas.
+template <class F> void eachPixel(const Canvas& c, F f) {
+    cairo_surface_t* s = c.surface();
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            double a = (p >> 24) & 0xFF, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            f(r, g, b, a);
+            auto q = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+            const uint32_t qa = q(a);
+            row[x] = (qa << 24) | (std::min(q(r), qa) << 16) | (std::min(q(g), qa) << 8) | std::min(q(b), qa);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+} // namespace
+
+void saveButtonStates(const std::string& outDir, const std::string& path, double w, double h,
+                      const std::function<void(cairo_t*)>& draw) {
+    {
+        Canvas c(w, h);
+        draw(c.cr());
+        c.save(outDir, path);
+    }
+    {
+        Canvas c(w, h);
+        cairo_t* cr = c.cr();
+        cairo_translate(cr, w / 2, h / 2 + 1.5);
+        cairo_scale(cr, 0.95, 0.95);
+        cairo_translate(cr, -w / 2, -h / 2);
+        draw(cr);
+        eachPixel(c, [](double& r, double& g, double& b, double&) {
+            r *= 0.72;
+            g *= 0.72;
+            b *= 0.72;
+        });
+        c.save(outDir, path + "_pressed");
+    }
+    {
+        Canvas c(w, h);
+        draw(c.cr());
+        eachPixel(c, [](double& r, double& g, double& b, double& a) {
+            // grey, with less contrast, on a slightly faded face
+            const double lum = 0.3 * r + 0.59 * g + 0.11 * b;
+            const double grey = lum * 0.45 + a * 0.2;
+            const double fade = 0.85;
+            r = g = b = grey * fade;
+            a *= fade;
+        });
+        c.save(outDir, path + "_disabled");
+    }
+}
+
 uint64_t Rng::next() {
     mState ^= mState >> 12;
     mState ^= mState << 25;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace art {
@@ -75,6 +76,12 @@ void softShadow(cairo_t* cr, double spread, double alpha);
 void buttonFace(cairo_t* cr, double x, double y, double w, double h, Rgb base, double radius);
 // Button face plus a centred label with a dark embossed shadow.
 void labelledButton(cairo_t* cr, double w, double h, Rgb base, const std::string& label, double maxFont = 24);
+
+// A control's face in its three states, saved as path, path + "_pressed" and path + "_disabled": the
+// pressed face sinks (down, a little smaller, darker), the disabled one is flat grey and faded, so each
+// state reads at a glance without relying on a tint.
+void saveButtonStates(const std::string& outDir, const std::string& path, double w, double h,
+                      const std::function<void(cairo_t*)>& draw);
 
 // Deterministic pseudo-random numbers (xorshift64*).
 class Rng {

@@ -242,6 +242,13 @@ void button(const std::string& path, double w, double h, Rgb base, const std::st
     save(c, path);
 }
 
+// An action button with its pressed and disabled faces.
+void stateButton(const std::string& path, double w, double h, Rgb base, const std::string& label,
+                 double font) {
+    saveButtonStates(gOut, "Blackjack/uisprite/" + path, w, h,
+                     [&](cairo_t* cr) { labelledButton(cr, w, h, base, label, font); });
+}
+
 void actionButtons() {
     struct B {
         const char* name;
@@ -255,7 +262,7 @@ void actionButtons() {
         {"dealregame", "DEAL", kGreen},
     };
     for (const B& b : buttons)
-        button("gamebutton/" + std::string(b.name), 168, 64, b.colour, b.label, 26);
+        stateButton("gamebutton/" + std::string(b.name), 168, 64, b.colour, b.label, 26);
     button("gamebutton/blank", 168, 64, kGreen, "");
 }
 

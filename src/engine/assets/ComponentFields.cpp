@@ -5,6 +5,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
+#include <cstdint>
+#include <set>
+
 namespace engine {
 
 ComponentFields::ComponentFields(const nlohmann::json& fields, Node& self, ResourceLoader* resources)
@@ -14,22 +17,53 @@ bool ComponentFields::Has(const std::string& key) const {
     return mFields.is_object() && mFields.contains(key);
 }
 
+void ComponentFields::Wrong(const std::string& key, const char* wants) const {
+    std::string type = mFields.is_object() && mFields.contains("type") && mFields["type"].is_string()
+                           ? mFields["type"].get<std::string>()
+                           : std::string("component");
+    Log::Error(SceneFieldError(mSelf, type + " field \"" + key + "\"", wants, mFields[key]));
+}
+
 float ComponentFields::Float(const std::string& key, float def) const {
-    return Has(key) && mFields[key].is_number() ? mFields[key].get<float>() : def;
+    if (!Has(key))
+        return def;
+    if (mFields[key].is_number())
+        return mFields[key].get<float>();
+    Wrong(key, "a number");
+    return def;
 }
 int ComponentFields::Int(const std::string& key, int def) const {
-    return Has(key) && mFields[key].is_number() ? mFields[key].get<int>() : def;
+    if (!Has(key))
+        return def;
+    const auto& v = mFields[key];
+    // A fraction or a number beyond int would be cut or undefined on conversion.
+    if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+        return v.get<int>();
+    Wrong(key, "a whole number");
+    return def;
 }
 bool ComponentFields::Bool(const std::string& key, bool def) const {
-    return Has(key) && mFields[key].is_boolean() ? mFields[key].get<bool>() : def;
+    if (!Has(key))
+        return def;
+    if (mFields[key].is_boolean())
+        return mFields[key].get<bool>();
+    Wrong(key, "true or false");
+    return def;
 }
 std::string ComponentFields::String(const std::string& key, const std::string& def) const {
-    return Has(key) && mFields[key].is_string() ? mFields[key].get<std::string>() : def;
+    if (!Has(key))
+        return def;
+    if (mFields[key].is_string())
+        return mFields[key].get<std::string>();
+    Wrong(key, "a text");
+    return def;
 }
 Color ComponentFields::ColorValue(const std::string& key, Color def) const {
     Color c = def;
-    if (Has(key))
-        ParseColor(mFields[key], c);
+    if (Has(key) && !ParseColor(mFields[key], c)) {
+        Wrong(key, "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1)");
+        return def;
+    }
     return c;
 }
 Vec2 ComponentFields::Vec2Value(const std::string& key, Vec2 def) const {
@@ -38,6 +72,7 @@ Vec2 ComponentFields::Vec2Value(const std::string& key, Vec2 def) const {
     const auto& v = mFields[key];
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
         return {v[0].get<float>(), v[1].get<float>()};
+    Wrong(key, "[x, y] of numbers");
     return def;
 }
 
@@ -50,10 +85,16 @@ TextAlign ComponentFields::Align(const std::string& key, TextAlign def) const {
         {"right", TextAlign::MiddleRight},       {"middleright", TextAlign::MiddleRight},
         {"lowerleft", TextAlign::LowerLeft},     {"lower", TextAlign::LowerCenter},
         {"lowercenter", TextAlign::LowerCenter}, {"lowerright", TextAlign::LowerRight}};
+    if (!Has(key))
+        return def;
     const std::string s = String(key);
     for (const auto& [name, a] : names)
         if (s == name)
             return a;
+    if (mFields[key].is_string())
+        Wrong(
+            key,
+            "an alignment (upperleft, upper, upperright, left, center, right, lowerleft, lower, lowerright)");
     return def;
 }
 
@@ -78,8 +119,10 @@ SpritePtr ComponentFields::SpriteRef(const std::string& key) const {
     if (path.empty() || !mResources)
         return nullptr;
     auto s = mResources->LoadSprite(path);
-    if (!s)
-        Log::Error("sprite not found: " + path);
+    // Once per path: a sprite shared by many nodes (or templates made again and again) is one fault.
+    static std::set<std::string> reported;
+    if (!s && reported.insert(path).second)
+        Log::Error("scene: " + mSelf.GetPath() + ": sprite not found: " + path + " (drawn as nothing)");
     return s;
 }
 
@@ -88,6 +131,19 @@ AudioClipPtr ComponentFields::ClipRef(const std::string& key) const {
     if (path.empty() || !mResources)
         return nullptr;
     return mResources->LoadAudioClip(path);
+}
+
+std::string SceneFieldError(const Node& node, const std::string& field, const char* wants,
+                            const nlohmann::json& got) {
+    std::string shown = got.dump();
+    if (shown.size() > 60) {
+        // Cut at a character boundary: a scene's texts are UTF-8.
+        size_t cut = 60;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;
+        shown = shown.substr(0, cut) + "... (" + std::to_string(shown.size()) + " bytes)";
+    }
+    return "scene: " + node.GetPath() + ": " + field + " wants " + wants + ", got " + shown + "; ignored";
 }
 
 bool ParseColor(const nlohmann::json& v, Color& out) {

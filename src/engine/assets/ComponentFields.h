@@ -1,6 +1,8 @@
 #pragma once
 // The fields of one component in a scene or template file, with typed getters. Node references are paths:
-// "/A/B" from the scene root, "a/b" from the component's own node.
+// "/A/B" from the scene root, "a/b" from the component's own node. A field that is present but of the
+// wrong type (a text where a number belongs, an unknown alignment) is logged with the node's path and
+// the field, and the getter answers its default.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,10 +38,17 @@ public:
     Node& Self() const { return mSelf; }
 
 private:
+    void Wrong(const std::string& key, const char* wants) const;
+
     const nlohmann::json& mFields;
     Node& mSelf;
     ResourceLoader* mResources;
 };
+
+// The error line for a scene field of the wrong type: "scene: /UICanvas/top: pos wants ..., got ...";
+// the value shown is cut when long.
+std::string SceneFieldError(const Node& node, const std::string& field, const char* wants,
+                            const nlohmann::json& got);
 
 // Parses "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] (0..1).
 bool ParseColor(const nlohmann::json& value, Color& out);

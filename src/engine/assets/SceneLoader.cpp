@@ -15,15 +15,25 @@ namespace engine {
 namespace {
 using Pending = std::vector<std::pair<Handle<Component>, const nlohmann::json*>>;
 
-Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def) {
+bool IsVec(const nlohmann::json& v, size_t minSize, size_t maxSize) {
+    if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
+        return false;
+    for (const auto& x : v)
+        if (!x.is_number())
+            return false;
+    return true;
+}
+
+// The node's "pos", "rot" or "scale"; a value of the wrong shape is logged with the node's path.
+Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def, const Node& node) {
     if (!j.contains(key))
         return def;
     const auto& v = j[key];
-    if (!v.is_array() || v.size() < 2 || v.size() > 3)
+    if (!IsVec(v, 2, 3)) {
+        Log::Error(
+            SceneFieldError(node, std::string("\"") + key + "\"", "[x, y] or [x, y, z] of numbers", v));
         return def;
-    for (const auto& x : v)
-        if (!x.is_number())
-            return def;
+    }
     return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
 }
 
@@ -54,15 +64,26 @@ struct Builder {
         };
         const auto* name = pick("name");
         Node* node = parent.CreateChild(name && name->is_string() ? name->get<std::string>() : "Node");
+        if (name && !name->is_string())
+            Log::Error(SceneFieldError(*node, "\"name\"", "a text", *name));
         const nlohmann::json& src = j.contains("pos") || j.contains("rot") || j.contains("scale") ? j : *body;
-        node->SetLocalPosition(ReadVec3(src, "pos", ReadVec3(*body, "pos", {})));
-        node->SetLocalEuler(ReadVec3(src, "rot", ReadVec3(*body, "rot", {})));
-        node->SetLocalScale(ReadVec3(src, "scale", ReadVec3(*body, "scale", {1, 1, 1})));
-        if (const auto* size = pick("size");
-            size && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number())
-            node->SetSize({(*size)[0].get<float>(), (*size)[1].get<float>()});
-        if (const auto* active = pick("active"); active && active->is_boolean() && !active->get<bool>())
-            node->SetActive(false);
+        const bool own = &src != body;
+        node->SetLocalPosition(ReadVec3(src, "pos", own ? ReadVec3(*body, "pos", {}, *node) : Vec3{}, *node));
+        node->SetLocalEuler(ReadVec3(src, "rot", own ? ReadVec3(*body, "rot", {}, *node) : Vec3{}, *node));
+        node->SetLocalScale(
+            ReadVec3(src, "scale", own ? ReadVec3(*body, "scale", {1, 1, 1}, *node) : Vec3{1, 1, 1}, *node));
+        if (const auto* size = pick("size")) {
+            if (IsVec(*size, 2, 2))
+                node->SetSize({(*size)[0].get<float>(), (*size)[1].get<float>()});
+            else
+                Log::Error(SceneFieldError(*node, "\"size\"", "[width, height] of numbers", *size));
+        }
+        if (const auto* active = pick("active")) {
+            if (!active->is_boolean())
+                Log::Error(SceneFieldError(*node, "\"active\"", "true or false", *active));
+            else if (!active->get<bool>())
+                node->SetActive(false);
+        }
         AddComponents(*body, *node);
         if (body != &j)
             AddComponents(j, *node);
@@ -81,13 +102,13 @@ struct Builder {
             return;
         for (const auto& c : j["components"]) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                Log::Error("component without a type on node " + node.GetName());
+                Log::Error("scene: " + node.GetPath() + ": a component without a type; ignored");
                 continue;
             }
             const std::string type = c["type"].get<std::string>();
             Component* comp = ComponentRegistry::Get().Create(type, node);
             if (!comp) {
-                Log::Error("unknown component type: " + type);
+                Log::Error("scene: " + node.GetPath() + ": unknown component type: " + type + " (ignored)");
                 continue;
             }
             pending.emplace_back(comp, &c);

@@ -33,6 +33,8 @@ struct DrawItem {
     int fontSize = 24;
     TextAlign align = TextAlign::MiddleCenter;
     bool bold = false;
+    // One line, made smaller when it is wider or taller than size (never larger than fontSize).
+    bool shrinkToFit = false;
 };
 
 using DrawList = std::vector<DrawItem>;

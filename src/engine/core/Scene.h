@@ -58,6 +58,7 @@ public:
         return static_cast<T&>(*mSystems.back());
     }
     Camera& MainCamera() { return mCamera; }
+    const Camera& MainCamera() const { return mCamera; }
 
     // --- application
     Vec2 GetScreenSize() const { return mScreen; }

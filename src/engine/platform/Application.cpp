@@ -23,6 +23,13 @@ int Application::GetScreenWidth() {
 int Application::GetScreenHeight() {
     return Scene::Current() ? static_cast<int>(Scene::Current()->GetScreenSize().y) : 0;
 }
+bool Application::IsMobilePlatform() {
+#if defined(__ANDROID__) || defined(TABLORA_MOBILE)
+    return true;
+#else
+    return false;
+#endif
+}
 bool Application::OpenURL(const std::string& url) {
     UrlOpener* opener = Platform::Urls();
     if (!opener) {

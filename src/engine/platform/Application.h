@@ -18,6 +18,8 @@ public:
     // Opens a web address with the platform's URL opener (Platform::Urls()). False, logged, when there is
     // none or it cannot open it: then tell the player the address.
     static bool OpenURL(const std::string& url);
+    // A phone or tablet build (its screen is fitted once; a desktop window may be resized at any time).
+    static bool IsMobilePlatform();
 };
 
 } // namespace engine

@@ -81,9 +81,18 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
             *error = std::error_code(err, std::generic_category());
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Sockets cannot even be opened: tell them, like every other kind that is not a file, by their type.
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(EINVAL);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(EINVAL);
+    }
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[16384];
     for (;;) {
@@ -105,8 +114,10 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
     return bytes;
 }
 
-bool FileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+bool FileSystem::WriteFileAtomic(const std::string& linkPath, std::span<const std::uint8_t> bytes,
                                  std::string* error) {
+    // Renaming over a symlink would replace the link and leave its target stale for ever after.
+    const std::string path = ResolveLinks(linkPath);
     std::string tempPath;
     int err = 0;
     int fd = OpenTemp(path, tempPath, err);
@@ -167,8 +178,9 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
         error);
 }
 
-int FileSystem::RemoveAtomicLeftovers(const std::string& path) {
+int FileSystem::RemoveAtomicLeftovers(const std::string& linkPath) {
     namespace fs = std::filesystem;
+    const std::string path = ResolveLinks(linkPath);
     const std::string prefix = fs::path(path).filename().string() + std::string(kTempMarker);
     std::error_code ec;
     int removed = 0;
@@ -178,6 +190,27 @@ int FileSystem::RemoveAtomicLeftovers(const std::string& path) {
             ++removed;
     }
     return removed;
+}
+
+std::string FileSystem::ResolveLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    // The kernel's own limit on links followed in one lookup; a longer chain is a loop.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+bool FileSystem::IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileSystem::CreateDirectories(const std::string& path, std::string* error) {

@@ -19,7 +19,9 @@ public:
     // Size in bytes of the regular file at path; none if it is missing or not a regular file.
     static std::optional<std::int64_t> FileLength(const std::string& path);
     // The whole file; none on failure, with the cause in *error if given (no_such_file_or_directory
-    // for a missing file, so callers can tell "absent" from "unreadable").
+    // for a missing file, so callers can tell "absent" from "unreadable"). Only regular files are read
+    // (a symlink is followed): anything else (a FIFO, a device, a socket, a folder) fails at once, without
+    // blocking, with invalid_argument.
     static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path,
                                                              std::error_code* error = nullptr);
 
@@ -27,6 +29,7 @@ public:
     // moment, sees either the old file or the new one, never a part: a temporary file in the same
     // folder, fsync, checked close, rename over path, fsync of the folder. On failure path is left as
     // it was, the temporary file is removed and *error (if given) says which step failed and why.
+    // A symlink at path is followed: its target is replaced, crash-safely, and the link stays.
     static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
                                 std::string* error = nullptr);
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes,
@@ -34,6 +37,12 @@ public:
     // Removes temporary files that a killed WriteFileAtomic(path, ...) left behind; returns how many.
     // Call only when no other writer of path is running.
     static int RemoveAtomicLeftovers(const std::string& path);
+
+    // The path a write to path replaces: path itself, or the end of the chain of symlinks at it (also a
+    // dangling one). Relative link targets are taken from the link's folder.
+    static std::string ResolveLinks(const std::string& path);
+    // True if path is a regular file (following symlinks).
+    static bool IsRegularFile(const std::string& path);
 
     // Creates the folder and its parents (true if it exists already).
     static bool CreateDirectories(const std::string& path, std::string* error = nullptr);

@@ -1,13 +1,15 @@
 #include "engine/script/ScriptRunner.h"
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -46,6 +48,36 @@ std::string After(const std::string& s, size_t n) {
     return i < s.size() ? s.substr(i) : "";
 }
 
+// A script's own text in a message: cut, so a huge line does not flood the terminal.
+std::string Clip(const std::string& s, size_t max = 60) {
+    if (s.size() <= max)
+        return s;
+    size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return s.substr(0, cut) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+
+// SECONDS of wait: a finite decimal number, 0 or more (no nan, inf or trailing characters).
+bool ParseSeconds(const std::string& s, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0)
+        return false;
+    out = v;
+    return true;
+}
+
+// N of tick: a whole number of frames, 0 or more, at most a billion.
+bool ParseFrames(const std::string& s, long& out) {
+    long v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0 || v > 1'000'000'000L)
+        return false;
+    out = v;
+    return true;
+}
+
 bool ParseBool(const std::string& s, bool& out) {
     if (s == "true")
         out = true;
@@ -67,14 +99,14 @@ Node* ScriptRunner::Resolve(Scene& scene, const std::string& path) const {
 }
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read script " + path;
+    std::error_code ec;
+    const auto bytes = FileSystem::ReadFile(path, &ec);
+    if (!bytes) {
+        error = "cannot read script " + Clip(path, 200) + ": " +
+                (ec == std::errc::invalid_argument ? std::string("not a regular file") : ec.message());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    LoadText(ss.str());
+    LoadText(std::string(bytes->begin(), bytes->end()));
     return true;
 }
 
@@ -94,7 +126,8 @@ void ScriptRunner::AddCommand(const std::string& name, Handler handler) {
 
 bool ScriptRunner::Fail(const Line& line, const std::string& why) {
     mStatus = Status::Failed;
-    mFailure = "script line " + std::to_string(line.number) + ": " + why;
+    // Every piece of script text in why is cut already; this bounds what a game command adds.
+    mFailure = "script line " + std::to_string(line.number) + ": " + Clip(why, 400);
     return true;
 }
 
@@ -115,6 +148,9 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
             l.command = used == 2 ? w[0] + " " + w[1] : w[0];
             l.args.assign(w.begin() + static_cast<long>(used), w.end());
             l.rest = After(t, used);
+            l.raw = mRawLines[i];
+            if (!l.raw.empty() && l.raw.back() == '\r')
+                l.raw.pop_back();
             mLines.push_back(std::move(l));
         }
         mParsed = true;
@@ -124,6 +160,20 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
     if (mTicksLeft > 0) {
         --mTicksLeft;
         return mStatus;
+    }
+    if (mScreenWaitLeft > 0) {
+        if (!(scene.GetScreenSize() == Vec2{mScreenW, mScreenH})) {
+            mScreenWaitLeft -= Clock::Get().FrameTime();
+            if (mScreenWaitLeft <= 0) {
+                Fail(mScreenLine, "the screen did not become " + mScreenLine.args[1] +
+                                      " within 20 s (it is " +
+                                      std::to_string(static_cast<int>(scene.GetScreenSize().x)) + "x" +
+                                      std::to_string(static_cast<int>(scene.GetScreenSize().y)) + ")");
+                return mStatus;
+            }
+            return mStatus;
+        }
+        mScreenWaitLeft = 0;
     }
     if (mWaitLeft > 0) {
         mWaitLeft -= Clock::Get().FrameTime();
@@ -144,23 +194,37 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
 bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
     const auto& a = line.args;
     const std::string& c = line.command;
-    if (c == "wait" || c == "tick") {
+    if (c == "wait" && !a.empty() && a[0] == "screen") {
+        // Until the window has a size (resized from outside, by a test driver or the player).
+        long w = 0, h = 0;
+        const size_t x = a.size() == 2 ? a[1].find('x') : std::string::npos;
+        if (x == std::string::npos || !ParseFrames(a[1].substr(0, x), w) ||
+            !ParseFrames(a[1].substr(x + 1), h))
+            return Fail(line, "wait screen needs WIDTHxHEIGHT");
+        mScreenW = static_cast<float>(w);
+        mScreenH = static_cast<float>(h);
+        mScreenWaitLeft = 20;
+        mScreenLine = line;
+        return true;
+    }
+    if (c == "wait") {
         double v = 0;
-        try {
-            v = a.size() == 1 ? std::stod(a[0]) : -1;
-        } catch (...) {
-            v = -1;
-        }
-        if (v < 0)
-            return Fail(line, c + " needs one number");
-        if (c == "wait")
-            mWaitLeft = v;
-        else
-            mTicksLeft = static_cast<long>(v) - 1;
+        if (a.size() != 1 || !ParseSeconds(a[0], v))
+            return Fail(line, "wait needs one number of seconds, 0 or more");
+        mWaitLeft = v;
+        return v > 0;
+    }
+    if (c == "tick") {
+        long v = 0;
+        if (a.size() != 1 || !ParseFrames(a[0], v))
+            return Fail(line, "tick needs one whole number of frames, 0 or more");
+        mTicksLeft = v - 1;
         return v > 0;
     }
     if (c == "click")
         return a.size() == 1 ? Click(line, scene) : Fail(line, "click needs a path");
+    if (c == "type")
+        return a.empty() ? Fail(line, "type PATH TEXT") : Type(line, scene);
     if (c == "key") {
         if (a.size() != 1 || a[0] != "back")
             return Fail(line, "only 'key back' is known");
@@ -177,29 +241,29 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
     if (c == "expect" && !a.empty()) {
         const std::string& what = a[0];
         if (a.size() < 2)
-            return Fail(line, "expect " + what + " needs a path");
+            return Fail(line, "expect " + Clip(what) + " needs a path");
         Node* node = Resolve(scene, a[1]);
         if (what == "active" || what == "interactable") {
             bool want = false;
             if (a.size() != 3 || !ParseBool(a[2], want))
-                return Fail(line, "expect " + what + " PATH true|false");
+                return Fail(line, "expect " + Clip(what) + " PATH true|false");
             bool got = false;
             if (what == "active") {
                 got = node && node->IsActiveInHierarchy();
             } else {
                 auto* sel = node ? node->GetComponent<Selectable>() : nullptr;
                 if (!sel)
-                    return Fail(line, a[1] + " is not a control");
+                    return Fail(line, Clip(a[1]) + " is not a control");
                 got = sel->IsInteractable();
             }
             if (got != want)
-                return Fail(line, a[1] + (what == "active" ? " active is " : " interactable is ") +
+                return Fail(line, Clip(a[1]) + (what == "active" ? " active is " : " interactable is ") +
                                       (got ? "true" : "false"));
             return false;
         }
         if (what == "text") {
             if (!node)
-                return Fail(line, "no node " + a[1]);
+                return Fail(line, "no node " + Clip(a[1]));
             const std::string want = After(line.rest, 2);
             std::string got;
             if (auto* input = node->GetComponent<InputField>())
@@ -207,9 +271,10 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
             else if (auto* text = node->GetComponent<Text>())
                 got = text->GetText();
             else
-                return Fail(line, a[1] + " has no text");
+                return Fail(line, Clip(a[1]) + " has no text");
             if (got != want)
-                return Fail(line, a[1] + " text is \"" + got + "\", expected \"" + want + "\"");
+                return Fail(line, Clip(a[1]) + " text is \"" + Clip(got, 120) + "\", expected \"" +
+                                      Clip(want, 120) + "\"");
             return false;
         }
     }
@@ -219,16 +284,32 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
             return Fail(line, error.empty() ? c + " failed" : error);
         return false;
     }
-    return Fail(line, "unknown command '" + c + "'");
+    return Fail(line, "unknown command '" + Clip(c) + "'");
+}
+
+bool ScriptRunner::Type(const Line& line, Scene& scene) {
+    const std::string& path = line.args[0];
+    Node* node = Resolve(scene, path);
+    auto* field = node ? node->GetComponent<InputField>() : nullptr;
+    if (!field)
+        return Fail(line, "no input field " + path);
+    if (!node->IsActiveInHierarchy())
+        return Fail(line, path + " is not active");
+    if (!field->IsInteractable())
+        return Fail(line, path + " is not interactable");
+    scene.SetFocused(field);
+    field->SetText("");
+    field->OnTextInput(After(line.raw, 2));
+    return true;
 }
 
 bool ScriptRunner::Click(const Line& line, Scene& scene) {
     const std::string& path = line.args[0];
     Node* node = Resolve(scene, path);
     if (!node)
-        return Fail(line, "no control " + path);
+        return Fail(line, "no control " + Clip(path));
     if (!node->IsActiveInHierarchy())
-        return Fail(line, path + " is not active");
+        return Fail(line, Clip(path) + " is not active");
     auto* target = dynamic_cast<PointerTarget*>(node->GetComponent<Selectable>());
     if (!target) {
         for (const auto& comp : node->GetComponents())
@@ -236,16 +317,16 @@ bool ScriptRunner::Click(const Line& line, Scene& scene) {
                 break;
     }
     if (!target)
-        return Fail(line, path + " takes no taps");
+        return Fail(line, Clip(path) + " takes no taps");
     if (!target->IsInteractable())
-        return Fail(line, path + " is not interactable");
+        return Fail(line, Clip(path) + " is not interactable");
     const Vec2 screen = scene.WorldToScreen(node->GetWorldPosition());
     const Scene::Hit hit = scene.HitTest(screen);
     if (!hit.target || hit.target->GetNode() != node) {
         const std::string by = hit.target ? hit.target->GetNode()->GetPath()
                                : hit.node ? hit.node->GetPath()
                                           : "nothing";
-        return Fail(line, path + " is covered by " + by);
+        return Fail(line, Clip(path) + " is covered by " + by);
     }
     scene.QueuePointerDown(screen);
     scene.QueuePointerUp(screen);

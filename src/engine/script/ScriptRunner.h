@@ -1,8 +1,11 @@
 #pragma once
 // Scripted input: one command a line, run in order between frames.
-//   wait SECONDS | tick N | click PATH | key back | screenshot FILE.png
+//   wait SECONDS | wait screen WIDTHxHEIGHT | tick N | click PATH | key back | screenshot FILE.png
+//   type PATH TEXT
 //   expect active PATH true|false | expect text PATH TEXT | expect interactable PATH true|false
 //   # comment
+// type focuses an input field and puts TEXT in it as typed (replacing what it held): TEXT is the rest of
+// the line after the one space that follows PATH, kept exactly, spaces included.
 // PATH is from the UI root the game names ("gameButton/hit") or from the scene root with a leading '/'.
 // The game adds its own commands with AddCommand.
 #include <functional>
@@ -25,6 +28,7 @@ public:
         std::string command;           // first word, or the two-word form that was registered
         std::vector<std::string> args; // words after the command
         std::string rest;              // everything after the command, as written
+        std::string raw;               // the whole line as written (without a final carriage return)
     };
     // A game command: returns false and sets error when the line does not hold.
     using Handler = std::function<bool(const Line& line, std::string& error)>;
@@ -49,6 +53,7 @@ private:
     // Returns true when the frame must run before the next command.
     bool Run(const Line& line, Scene& scene, Backend* backend);
     bool Click(const Line& line, Scene& scene);
+    bool Type(const Line& line, Scene& scene);
 
     std::vector<std::string> mRawLines;
     std::vector<Line> mLines;
@@ -59,6 +64,10 @@ private:
     std::string mFailure;
     double mWaitLeft = 0; // seconds of game time
     long mTicksLeft = 0;
+    // wait screen WxH: the size awaited, the game time left, and the line that asked.
+    float mScreenW = 0, mScreenH = 0;
+    double mScreenWaitLeft = 0;
+    Line mScreenLine;
     bool mParsed = false;
 };
 

@@ -40,9 +40,13 @@ SdlAudio::~SdlAudio() {
     }
 }
 
-bool SdlAudio::Open() {
+bool SdlAudio::Open(std::string* error) {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("SDL: cannot open audio device: ") + Mix_GetError());
+        const std::string why = std::string("cannot open audio device: ") + Mix_GetError();
+        if (error)
+            *error = why;
+        else
+            Log::Error("SDL: " + why);
         return false;
     }
     mOpen = true;

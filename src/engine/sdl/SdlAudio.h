@@ -20,8 +20,9 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the sound card (SDL's audio subsystem must be initialised); false (logged) if there is none.
-    bool Open();
+    // Opens the sound card (SDL's audio subsystem must be initialised); false if there is none, with the
+    // reason in *error (or logged, without one).
+    bool Open(std::string* error = nullptr);
     bool IsOpen() const { return mOpen; }
 
     int CreateVoice() override;

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Clock.h"
@@ -160,6 +164,51 @@ bool IsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// While alive, what libraries print straight to stderr goes nowhere: ALSA and friends print a page of
+// lines while SDL probes for a sound card, and the one line worth keeping is SDL's own error.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        mSaved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (mSaved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (mSaved >= 0) {
+            ::dup2(mSaved, STDERR_FILENO);
+            ::close(mSaved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int mSaved = -1;
+};
+
+// Whether a desktop display is there to open a window on. With neither X11 nor Wayland, SDL falls back
+// to its offscreen driver: the game would run invisibly, for ever.
+bool HaveDisplay(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver)
+        return true; // asked for by name (dummy or offscreen in tests): SDL reports its own failure
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+#endif
+    (void)why;
+    return true;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -188,11 +237,24 @@ void SdlBackend::Shutdown() {
 
 bool SdlBackend::Init(const BackendOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    std::string noDisplay;
+    if (!HaveDisplay(noDisplay)) {
+        Log::Error("no display to open the window on (" + noDisplay +
+                   "): start the game in a desktop session, or run it with --headless");
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL: cannot initialise video: ") + SDL_GetError());
         return false;
     }
     mSdlInitialised = true;
+    const std::string videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((videoDriver == "offscreen" || videoDriver == "dummy") && !(asked && *asked)) {
+        Log::Error("no display to open the window on (SDL found only its " + videoDriver +
+                   " driver): start the game in a desktop session, or run it with --headless");
+        return false;
+    }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         Log::Error(std::string("SDL: PNG support missing: ") + IMG_GetError());
     if (TTF_Init() != 0)
@@ -213,15 +275,26 @@ bool SdlBackend::Init(const BackendOptions& options) {
     mTextInput = false;
 
     auto audio = std::make_unique<SdlAudio>();
-    bool sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!sound)
-        Log::Error(std::string("SDL: cannot initialise audio: ") + SDL_GetError());
-    sound = sound && audio->Open(); // Open logs its own failure
+    std::string audioError;
+    bool sound = false;
+    {
+        QuietStderr quiet;
+        sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!sound)
+            audioError = std::string("cannot initialise audio: ") + SDL_GetError();
+        sound = sound && audio->Open(&audioError);
+        // Without a device SDL's audio layer has nothing to do, but its device-watch thread would go on
+        // probing (and ALSA printing) in the background: stop it while stderr is still quiet.
+        if (!sound) {
+            audio.reset();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
     if (sound) {
         mAudio = std::move(audio);
     } else {
         // Clips then "play" for their length on the clock, so the game runs the same without sound.
-        Log::Info("SDL: no sound device, playing silently");
+        Log::Info("SDL: no sound device (" + audioError + "), playing silently");
         mAudio = std::make_unique<HeadlessAudio>();
         mAudioFallback = true;
     }
@@ -431,12 +504,26 @@ void SdlBackend::DrawText(const Scene& scene, const DrawItem& item) {
     if (sx <= 0 || sy <= 0)
         return;
     // Rendered at its size on screen, so glyphs map 1:1 to pixels and stay crisp at any window size.
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * sy));
-    const int wrap = item.size.x > 0 ? static_cast<int>(std::floor(item.size.x * sx)) : 0;
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * sy));
+    const int boxWidth = item.size.x > 0 ? static_cast<int>(std::floor(item.size.x * sx)) : 0;
+    const int boxHeight = item.size.y > 0 ? static_cast<int>(std::floor(item.size.y * sy)) : 0;
+    const int wrap = item.shrinkToFit ? 0 : boxWidth;
     const int align = static_cast<int>(item.align);
     const int column = align % 3, row = align / 3; // left/centre/right, upper/middle/lower
-    const auto* entry =
-        mText->Get(item.text, pixelSize, item.bold, wrap, static_cast<SdlTextCache::HAlign>(column));
+    const auto halign = static_cast<SdlTextCache::HAlign>(column);
+    const auto* entry = mText->Get(item.text, pixelSize, item.bold, wrap, halign);
+    // Shrink to fit: the size that fits follows from the measured one (glyph widths scale almost linearly);
+    // a second, smaller step absorbs rounding and hinting.
+    for (int step = 0; item.shrinkToFit && entry && step < 4; ++step) {
+        const float fit = std::min(
+            boxWidth > 0 ? static_cast<float>(boxWidth) / static_cast<float>(entry->width) : 1.0f,
+            boxHeight > 0 ? static_cast<float>(boxHeight) / static_cast<float>(entry->height) : 1.0f);
+        if (fit >= 1.0f || pixelSize <= 1)
+            break;
+        pixelSize = std::max(
+            1, std::min(pixelSize - 1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * fit))));
+        entry = mText->Get(item.text, pixelSize, item.bold, wrap, halign);
+    }
     if (!entry)
         return;
     // The block's size in local units, placed in the node's rectangle by the alignment.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -16,8 +17,9 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path fontDir
 
 SdlTextCache::~SdlTextCache() {
     Clear();
+    std::set<TTF_Font*> open; // a stand-in regular face sits under its bold key too: close it once
     for (auto& [key, font] : mFonts)
-        if (font)
+        if (font && open.insert(font).second)
             TTF_CloseFont(font);
 }
 
@@ -39,9 +41,13 @@ TTF_Font* SdlTextCache::Font(int face, bool bold, int pixelSize) {
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
     if (!font && !mFontErrorLogged[face]) {
         mFontErrorLogged[face] = true;
-        Log::Error("SDL: cannot open font " + file.string() + ": " + TTF_GetError());
+        Log::Error("SDL: cannot open font " + file.string() + ": " + TTF_GetError() +
+                   (bold ? "; bold texts use the regular face" : ""));
     }
-    mFonts[key] = font; // a failed open stays null so it is not retried every frame
+    // A missing bold face must not hide the text (the credit is bold): the regular face stands in.
+    if (!font && bold)
+        font = Font(face, false, pixelSize);
+    mFonts[key] = font; // a failed open stays as it is (null or the stand-in), not retried every frame
     return font;
 }
 

@@ -3,9 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -57,12 +64,46 @@ std::optional<std::string> Decode(const std::vector<std::uint8_t>& bytes, Values
 
 SettingsStore::SettingsStore(std::string dataDir, std::string fileName) : mDir(std::move(dataDir)) {
     mPath = mDir.empty() ? fileName : mDir + "/" + fileName;
+    Lock();
     Load();
 }
 
 SettingsStore::~SettingsStore() {
     if (gCurrent == this)
         gCurrent = nullptr;
+    if (mLockFd >= 0)
+        ::close(mLockFd); // drops the lock
+}
+
+void SettingsStore::Lock() {
+    const std::string dir = mDir.empty() ? "." : mDir;
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            mLock = LockState::NotYet;
+            return;
+        }
+        mLock = LockState::Unavailable;
+        Log::Error("settings: cannot lock the data folder " + dir + ": " + std::strerror(err));
+        return;
+    }
+    // A lock on the folder itself: no lock file to leave behind, and it works in a read-only folder.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            mLock = LockState::HeldElsewhere;
+            Log::Error("settings: the data folder " + dir +
+                       " is in use by another running instance; this one does not save");
+        } else {
+            mLock = LockState::Unavailable;
+            Log::Error("settings: cannot lock the data folder " + dir + ": " + std::strerror(err));
+        }
+        return;
+    }
+    mLockFd = fd;
+    mLock = LockState::Held;
 }
 
 SettingsStore* SettingsStore::Current() {
@@ -73,9 +114,11 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
 }
 
 void SettingsStore::Load() {
-    // A process killed in the middle of a write leaves its temporary file; it never became the file.
-    if (int removed = FileSystem::RemoveAtomicLeftovers(mPath); removed > 0)
-        Log::Info("settings: removed " + std::to_string(removed) + " unfinished write(s) of " + mPath);
+    // A process killed in the middle of a write leaves its temporary file; it never became the file. Only
+    // the folder's one writer may tell such a leftover from another writer's file in progress.
+    if (mLock == LockState::Held)
+        if (int removed = FileSystem::RemoveAtomicLeftovers(mPath); removed > 0)
+            Log::Info("settings: removed " + std::to_string(removed) + " unfinished write(s) of " + mPath);
 
     std::error_code ec;
     auto bytes = FileSystem::ReadFile(mPath, &ec);
@@ -86,8 +129,9 @@ void SettingsStore::Load() {
         }
         mLoadState = LoadState::Damaged;
         mKeepAside = true;
-        Log::Error("settings: cannot read " + mPath + " (" + ec.message() +
-                   "); starting with empty settings");
+        const std::string why = ec == std::errc::invalid_argument ? "not a regular file" : ec.message();
+        Log::Error("settings: cannot read " + mPath + " (" + why +
+                   "); starting with empty settings, it is kept aside before the next save");
         return;
     }
     if (auto reason = Decode(*bytes, mValues)) {
@@ -118,6 +162,23 @@ std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t defaultVal
 
 bool SettingsStore::HasKey(std::string_view key) const {
     return mValues.find(key) != mValues.end();
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : mValues)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+bool SettingsStore::HoldsString(std::string_view key) const {
+    auto it = mValues.find(key);
+    return it != mValues.end() && std::holds_alternative<std::string>(it->second);
+}
+
+bool SettingsStore::HoldsInt(std::string_view key) const {
+    auto it = mValues.find(key);
+    return it != mValues.end() && std::holds_alternative<std::int64_t>(it->second);
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -157,13 +218,19 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 }
 
 bool SettingsStore::KeepDamagedFileAside() {
-    if (!FileSystem::Exists(mPath))
-        return true;
-    std::string aside = mPath + ".damaged";
-    for (int n = 1; FileSystem::Exists(aside); ++n)
-        aside = mPath + ".damaged." + std::to_string(n);
+    // A damaged regular file is kept beside itself (through a symlink: the target, which the next write
+    // replaces). Anything else (a FIFO, a folder, a link to a device) is never touched itself: the entry at
+    // the settings path is moved aside, and the next write puts a regular file in its place.
+    const std::string target = FileSystem::ResolveLinks(mPath);
+    const std::string from = FileSystem::IsRegularFile(target) ? target : mPath;
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0)
+        return true; // nothing there (a dangling link): nothing to keep
+    std::string aside = from + ".damaged";
+    for (int n = 1; ::lstat(aside.c_str(), &st) == 0; ++n)
+        aside = from + ".damaged." + std::to_string(n);
     std::string error;
-    if (!FileSystem::Rename(mPath, aside, &error)) {
+    if (!FileSystem::Rename(from, aside, &error)) {
         Log::Error("settings: cannot keep the damaged file aside, so it is not replaced: " + error);
         return false;
     }
@@ -177,9 +244,16 @@ bool SettingsStore::Save() {
         Log::Error("settings: cannot save " + mPath + ": " + why + "; the values stay in memory");
         return false;
     };
+    if (mLock == LockState::HeldElsewhere)
+        return fail("the data folder is in use by another running instance");
     std::string error;
     if (!mDir.empty() && !FileSystem::CreateDirectories(mDir, &error))
         return fail(error);
+    if (mLock == LockState::NotYet) {
+        Lock();
+        if (mLock == LockState::HeldElsewhere)
+            return fail("the data folder is in use by another running instance");
+    }
     if (mKeepAside) {
         if (!KeepDamagedFileAside())
             return fail("the damaged file is in the way");

@@ -7,12 +7,21 @@
 // integer value, e.g. {"tac": 1, "uc": "q3Jx..."}. A missing file is a first start and reads as empty.
 // Anything else that cannot be read (not JSON, not an object, a value of another type, an integer out of
 // the 64-bit range) also reads as empty and is logged as an error; the damaged file is renamed aside to
-// <file>.damaged (then .damaged.1, .2, ...) before the first write, so nothing of it is lost.
+// <file>.damaged (then .damaged.1, .2, ...) before the first write, so nothing of it is lost. Only a
+// regular file is read (a FIFO or a device would block or never end): anything else at the path is
+// damaged too, and the entry itself is moved aside. A symlink is followed; its target is what is read,
+// replaced crash-safely and, when damaged, kept aside.
+//
+// One data folder has one writer: the store holds an exclusive lock (flock) on the folder from its
+// construction (or, for a folder that does not exist yet, from the first write) to its destruction; the
+// system drops it when the process dies. A store whose folder another store or process holds reads as
+// usual but never writes and never removes a temporary file (IsHeldElsewhere; every setter answers false).
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -24,16 +33,22 @@ public:
         Damaged, // unreadable or malformed: started empty, reported in the log
     };
 
-    // Reads dataDir/fileName now. The folder is created on the first write if it does not exist.
+    // Locks dataDir and reads dataDir/fileName now. The folder is created on the first write if it does
+    // not exist.
     explicit SettingsStore(std::string dataDir, std::string fileName = "settings.json");
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // The value under key, or defaultValue when the key is absent or holds the other kind of value.
+    // HoldsString / HoldsInt tell which kind a present key holds.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     std::int64_t GetInt(std::string_view key, std::int64_t defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
+    bool HoldsString(std::string_view key) const;
+    bool HoldsInt(std::string_view key) const;
+    // Every key, sorted.
+    std::vector<std::string> Keys() const;
 
     // Change the value in memory and write the file through. The result says whether the file now holds
     // the change; on false the error is logged and memory keeps the change, so a later write can still
@@ -47,6 +62,8 @@ public:
 
     const std::string& GetPath() const { return mPath; }
     LoadState GetLoadState() const { return mLoadState; }
+    // Another store (in this process or another) holds the data folder: this one only reads.
+    bool IsHeldElsewhere() const { return mLock == LockState::HeldElsewhere; }
 
     // The store the game uses, set by the application (not owned; cleared when that store is destroyed).
     static SettingsStore* Current();
@@ -55,7 +72,15 @@ public:
 private:
     using Value = std::variant<std::string, std::int64_t>;
 
+    enum class LockState {
+        NotYet,        // the folder does not exist yet: locked when the first write creates it
+        Held,          // this store is the folder's one writer
+        HeldElsewhere, // another writer holds it
+        Unavailable,   // the folder cannot be opened (not a folder, no access): writes will fail anyway
+    };
+
     void Load();
+    void Lock();
     bool Put(std::string_view key, Value value);
     bool KeepDamagedFileAside();
 
@@ -65,6 +90,8 @@ private:
     LoadState mLoadState = LoadState::Missing;
     bool mKeepAside = false; // the file on disk is damaged and must be moved before it is replaced
     bool mDirty = false;     // memory holds changes that the last write failed to save
+    LockState mLock = LockState::NotYet;
+    int mLockFd = -1;
 };
 
 } // namespace engine

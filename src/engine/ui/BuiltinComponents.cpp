@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Anchor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@ void RegisterBuiltinComponents() {
     r.Register<ScrollBar>("ScrollBar");
     r.Register<Slider>("Slider");
     r.Register<CanvasScaler>("CanvasScaler");
+    r.Register<Anchor>("Anchor");
     r.Register<AudioSource>("AudioSource");
 }
 

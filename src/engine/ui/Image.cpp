@@ -2,10 +2,12 @@
 
 #include "engine/assets/ComponentFields.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 void Image::SetSprite(SpritePtr sprite) {
+    mSpriteMissing = false;
     if (mSprite == sprite)
         return;
     mSprite = std::move(sprite);
@@ -19,11 +21,18 @@ void Image::SetNativeSize() {
 
 void Image::CollectDraw(const Mat4& world, DrawList& out) const {
     const Color c = EffectiveColor();
-    if (c.a <= 0.0f)
+    if (c.a <= 0.0f || mSpriteMissing)
         return;
     DrawItem item;
     item.kind = DrawItem::Kind::Quad;
     item.sprite = mSprite.get();
+    // A button's face for its state (sprite swap) replaces the image's own sprite.
+    for (const auto& comp : GetNode()->GetComponents())
+        if (const Selectable* sel = comp->AsSelectable()) {
+            if (SpritePtr face = sel->GetStateSprite())
+                item.sprite = face.get();
+            break;
+        }
     item.color = c;
     item.world = world;
     item.size = GetNode()->GetSize();
@@ -32,8 +41,10 @@ void Image::CollectDraw(const Mat4& world, DrawList& out) const {
 
 void Image::Configure(const ComponentFields& f) {
     Graphic::Configure(f);
-    if (f.Has("sprite"))
+    if (f.Has("sprite")) {
         mSprite = f.SpriteRef("sprite");
+        mSpriteMissing = !mSprite && !f.String("sprite").empty();
+    }
     if (f.Bool("nativeSize"))
         SetNativeSize();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// A UI image: its sprite stretched over the node's rectangle, or a plain colour rectangle without one.
+// A UI image: its sprite stretched over the node's rectangle, or a plain colour rectangle without one. An
+// image whose scene names a sprite that is missing draws nothing (not a plain rectangle over everything);
+// the missing sprite is logged once when the scene loads.
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -16,6 +18,7 @@ public:
 
 private:
     SpritePtr mSprite;
+    bool mSpriteMissing = false; // a sprite was named but not found: draw nothing until one is set
 };
 
 } // namespace engine

@@ -15,6 +15,8 @@ void Selectable::SetInteractable(bool on) {
 }
 
 Color Selectable::GetTint() const {
+    if (GetStateSprite())
+        return {1.0f, 1.0f, 1.0f, 1.0f};
     if (!mInteractable)
         return {0.55f, 0.55f, 0.55f, 0.75f};
     if (mPressed)
@@ -22,6 +24,20 @@ Color Selectable::GetTint() const {
     if (mHovered)
         return {1.0f, 1.0f, 1.0f, 1.0f};
     return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void Selectable::SetStateSprites(SpritePtr pressed, SpritePtr disabled) {
+    mPressedSprite = std::move(pressed);
+    mDisabledSprite = std::move(disabled);
+    MarkDirty();
+}
+
+SpritePtr Selectable::GetStateSprite() const {
+    if (!mInteractable)
+        return mDisabledSprite;
+    if (mPressed)
+        return mPressedSprite;
+    return nullptr;
 }
 
 void Selectable::OnPointerEnter() {
@@ -46,6 +62,10 @@ void Selectable::OnPointerUp() {
 
 void Selectable::Configure(const ComponentFields& f) {
     mInteractable = f.Bool("interactable", mInteractable);
+    if (f.Has("pressedSprite"))
+        mPressedSprite = f.SpriteRef("pressedSprite");
+    if (f.Has("disabledSprite"))
+        mDisabledSprite = f.SpriteRef("disabledSprite");
 }
 
 void Selectable::MarkDirty() const {

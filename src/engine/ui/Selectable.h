@@ -1,5 +1,8 @@
 #pragma once
-// Base of the controls that take taps: interactable flag and the tint its graphics show.
+// Base of the controls that take taps: interactable flag and the tint its graphics show. With sprite swap
+// (fields "pressedSprite", "disabledSprite") the Image on the same node shows that face in that state,
+// untinted, so a pressed or disabled control reads at a glance; a state without a face keeps the tint.
+#include "engine/assets/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
@@ -14,6 +17,9 @@ public:
     bool IsHovered() const { return mHovered; }
     // Multiplied into the colour of graphics on the same node.
     Color GetTint() const;
+    void SetStateSprites(SpritePtr pressed, SpritePtr disabled);
+    // The face for the current state (disabled before pressed), or null to show the Image's own sprite.
+    SpritePtr GetStateSprite() const;
 
     void OnPointerEnter() override;
     void OnPointerExit() override;
@@ -24,6 +30,8 @@ public:
 
 private:
     void MarkDirty() const;
+    SpritePtr mPressedSprite;
+    SpritePtr mDisabledSprite;
     bool mInteractable = true;
     bool mPressed = false;
     bool mHovered = false;

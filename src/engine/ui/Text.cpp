@@ -26,6 +26,11 @@ void Text::SetBold(bool bold) {
     MarkDirty();
 }
 
+void Text::SetShrinkToFit(bool on) {
+    mShrinkToFit = on;
+    MarkDirty();
+}
+
 void Text::CollectDraw(const Mat4& world, DrawList& out) const {
     const Color c = EffectiveColor();
     if (mText.empty() || c.a <= 0.0f)
@@ -39,6 +44,7 @@ void Text::CollectDraw(const Mat4& world, DrawList& out) const {
     item.fontSize = mFontSize;
     item.align = mAlign;
     item.bold = mBold;
+    item.shrinkToFit = mShrinkToFit;
     out.push_back(std::move(item));
 }
 
@@ -48,6 +54,7 @@ void Text::Configure(const ComponentFields& f) {
     mFontSize = f.Int("fontSize", mFontSize);
     mAlign = f.Align("align", mAlign);
     mBold = f.Bool("bold", mBold);
+    mShrinkToFit = f.Bool("shrinkToFit", mShrinkToFit);
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// A text label (UTF-8) laid out in the node's rectangle with a size, alignment and colour.
+// A text label (UTF-8) laid out in the node's rectangle with a size, alignment and colour. Long texts wrap
+// at the rectangle's width; with shrinkToFit (scene field "shrinkToFit": true) the text stays on one line
+// and is drawn smaller when it would not fit the rectangle (a credit of many digits in its box).
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -17,6 +19,8 @@ public:
     void SetAlignment(TextAlign align);
     bool IsBold() const { return mBold; }
     void SetBold(bool bold);
+    bool IsShrinkToFit() const { return mShrinkToFit; }
+    void SetShrinkToFit(bool on);
     void CollectDraw(const Mat4& world, DrawList& out) const override;
     void Configure(const ComponentFields& f) override;
 
@@ -25,6 +29,7 @@ private:
     int mFontSize = 24;
     TextAlign mAlign = TextAlign::MiddleCenter;
     bool mBold = false;
+    bool mShrinkToFit = false;
 };
 
 } // namespace engine

@@ -3,8 +3,12 @@
 // registry may ask of it, captured when the popup registers itself (where its type is complete). So the
 // registry needs no popup's header, and a popup that was destroyed without unregistering counts as absent.
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -12,6 +16,9 @@
 namespace UIMANAGER {
 
 using OnSelectResult = std::function<void(bool yes)>;
+// The insurance offer: the cost, the player's two card codes, the card sprites by code, the answer.
+using OnInsuranceAnswer = std::function<void(bool isYes)>;
+using CardSprites = std::vector<engine::SpritePtr>;
 
 // What every popup offers the registry: a component that can be closed and shown or hidden.
 template <class T>
@@ -58,6 +65,13 @@ public:
                 h->OpenSelect(title, msg, std::move(cb));
             };
         }
+        if constexpr (requires(T & t, const CardSprites& cards, OnInsuranceAnswer cb) {
+                          t.OpenPopup(int64_t{}, int32_t{}, int32_t{}, cards, cb);
+                      })
+            e.mOpenInsurance = [h](int64_t credit, int32_t card1, int32_t card2, const CardSprites& cards,
+                                   OnInsuranceAnswer cb) {
+                h->OpenPopup(credit, card1, card2, cards, std::move(cb));
+            };
         if constexpr (requires(T & t) { t.Show(true); })
             e.mShow = [h](bool visible) { h->Show(visible); };
         return e;
@@ -76,6 +90,14 @@ public:
     void OpenSelect(const std::string& title, const std::string& msg, OnSelectResult cb) const {
         Call(mOpenSelect, title, msg, std::move(cb));
     }
+    // False (and the answer never called) when no popup that makes offers is registered.
+    bool OpenInsurance(int64_t credit, int32_t card1, int32_t card2, const CardSprites& cards,
+                       OnInsuranceAnswer cb) const {
+        if (!IsRegistered() || !mOpenInsurance)
+            return false;
+        mOpenInsurance(credit, card1, card2, cards, std::move(cb));
+        return true;
+    }
 
 private:
     template <class F, class... A> void Call(const F& f, A&&... args) const {
@@ -89,6 +111,7 @@ private:
     std::function<void(bool)> mShow;
     std::function<void(const std::string&, const std::string&)> mOpenMsg;
     std::function<void(const std::string&, const std::string&, OnSelectResult)> mOpenSelect;
+    std::function<void(int64_t, int32_t, int32_t, const CardSprites&, OnInsuranceAnswer)> mOpenInsurance;
 };
 
 } // namespace UIMANAGER

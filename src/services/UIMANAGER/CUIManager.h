@@ -10,6 +10,7 @@
 // OpenablePopup, MessageBox). The getters default to the popup classes, are instantiated where the caller
 // includes them, and answer null when the registered popup is not of the asked type.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Event.h"
@@ -67,6 +68,11 @@ public:
     void OnTermClosed();
     engine::Event<>& TermClosed() { return mTermClosed; }
     void ShowLoading(bool visible);
+    // OpenPopup of the insurance popup; false when none is registered (the answer then never comes).
+    bool OpenInsurance(int64_t credit, int32_t cardNumber1, int32_t cardNumber2, const CardSprites& cardList,
+                       OnInsuranceAnswer callback) const {
+        return mInsurance.OpenInsurance(credit, cardNumber1, cardNumber2, cardList, std::move(callback));
+    }
     // The top bar's buttons: Open() of the settings panel / the shop.
     void OpenSetting();
     void OpenShop();

@@ -76,6 +76,75 @@ TEST_F(App, BadOptionsAndMissingFilesAreClearErrors) {
     EXPECT_NE(r.output.find("scene file missing or damaged"), std::string::npos) << r.output;
 }
 
+// Every bad option stops the game before it starts, naming the option (and a cut copy of the value).
+TEST_F(App, BadOptionValuesAreClearErrorsNamingTheOption) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--frames 99999999999999999999", "--frames wants a whole number"},
+        {"--frames ''", "--frames needs a value"},
+        {"--frames -1", "--frames wants a whole number"},
+        {"--frames 12abc", "--frames wants a whole number"},
+        {"--frames ' 5'", "--frames wants a whole number"},
+        {"--window 800x600junk", "--window wants WIDTHxHEIGHT"},
+        {"--window x600", "--window wants WIDTHxHEIGHT"},
+        {"--window 800x", "--window wants WIDTHxHEIGHT"},
+        {"--window 99999999999x600", "--window wants WIDTHxHEIGHT"},
+        {"--window 32x32", "--window wants WIDTHxHEIGHT"},
+        {"--data-dir ''", "--data-dir needs a value"},
+        {"--script", "--script needs a value"},
+        {"--window " + std::string(5000, '8'), "(5000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto r =
+            testing_support::RunCommand(std::string(TABLORA_BINARY_DIR) + "/tablora --headless " + c.args);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_LT(r.output.size(), 2000u) << "a long value is cut in the message";
+    }
+}
+
+TEST_F(App, BadScriptFilesAndLinesAreClearErrors) {
+    auto r = Tablora("--headless --script " + dir.string());
+    EXPECT_EQ(r.status, 2) << "a folder is no script";
+    EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"tick nan\n", "script line 1: tick needs one whole number of frames"},
+        {"tick 1.5\n", "script line 1: tick needs one whole number of frames"},
+        {"tick 99999999999999999999\n", "script line 1: tick needs one whole number of frames"},
+        {"wait nan\n", "script line 1: wait needs one number of seconds"},
+        {"wait inf\n", "script line 1: wait needs one number of seconds"},
+        {"wait 1s\n", "script line 1: wait needs one number of seconds"},
+        {"wait -1\n", "script line 1: wait needs one number of seconds"},
+        {std::string(4'000'000, 'z') + "\n", "script line 1: unknown command 'zzz"},
+        {"expect text testButton/label " + std::string(4'000'000, 'q') + "\n", "(4000000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        r = Tablora("--headless --scene " + ClickScene() + " --script " + Script(c.script));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output.substr(0, 2000);
+        EXPECT_LT(r.output.size(), 2000u) << "the long line is cut, not echoed";
+    }
+}
+
+TEST_F(App, WithoutADisplayTheWindowedGameSaysSoAndStops) {
+    const auto r = testing_support::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " + std::string(TABLORA_BINARY_DIR) +
+        "/tablora --frames 5 --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no display to open the window on"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+}
+
 TEST_F(App, TableSceneRunsHeadlessForAFixedNumberOfFrames) {
     const auto r = Tablora("--headless --frames 120 --log " + (dir / "log.txt").string());
     EXPECT_EQ(r.status, 0) << r.output;

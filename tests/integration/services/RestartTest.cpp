@@ -7,6 +7,11 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/RunCommand.h"
 #include "support/TestDir.h"
 
@@ -23,10 +28,11 @@ protected:
     }
     void TearDown() override { mDir.reset(); }
 
-    RunResult Tablora(const std::string& script, const std::string& extra = "") {
+    RunResult Tablora(const std::string& script, const std::string& extra = "",
+                      const std::string& prefix = "") {
         const fs::path f = dir / "script.txt";
         std::ofstream(f) << script;
-        return testing_support::RunCommand(std::string(TABLORA_BINARY_DIR) +
+        return testing_support::RunCommand(prefix + std::string(TABLORA_BINARY_DIR) +
                                            "/tablora --headless --data-dir " + (dir / "data").string() +
                                            " --script " + f.string() + " " + extra);
     }
@@ -75,11 +81,14 @@ TEST_F(Restart, TopBarCountsUpToTheStoredCredit) {
 TEST_F(Restart, MissingKinfoIsLoggedAndTheGameStartsWithoutTouchingTheStoredCredit) {
     ASSERT_EQ(Tablora("tick 1\nset credit 4321\n").status, 0);
     const std::string before = Settings();
-    const auto r =
-        Tablora("tick 1\nexpect credit 1000\nset credit 77\nwait 1\nexpect text top/coin/Text 77\n",
-                AssetsWithKinfo(nullptr));
+    const std::string assets = AssetsWithKinfo(nullptr);
+    auto r = Tablora("tick 1\nexpect credit 1000\n", assets);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("kinfo not found"), std::string::npos) << r.output;
+    // Without a key nothing can be saved: the script line says so, the credit stays in memory.
+    r = Tablora("tick 1\nset credit 77\n", assets);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("script line 2: the credit was not saved"), std::string::npos) << r.output;
     EXPECT_EQ(Settings(), before);
     EXPECT_EQ(Tablora("tick 1\nexpect credit 4321\n").status, 0);
 }
@@ -95,6 +104,66 @@ TEST_F(Restart, AnotherKeyCannotReadTheCreditButDoesNotLoseIt) {
     r = Tablora("tick 1\nset credit 10\n", assets);
     EXPECT_NE(Settings().find("uc_unreadable"), std::string::npos) << "the old credit is kept aside";
     EXPECT_EQ(Tablora("tick 1\nexpect credit 10\n", assets).status, 0);
+}
+
+// The field report's path through the real binary: 123456 under key A, a run under key B, back to A.
+TEST_F(Restart, AKeyChangeAndBackFindsTheFirstKeysCreditAgain) {
+    const std::string keyA = AssetsWithKinfo(nullptr), keyB = "--assets " + (dir / "assetsB").string();
+    std::ofstream(dir / "assets" / "kinfo.txt") << std::string(32, 'A');
+    fs::create_directories(dir / "assetsB");
+    for (const auto& e : fs::directory_iterator(dir / "assets"))
+        if (e.path().filename() != "kinfo.txt")
+            fs::create_symlink(fs::read_symlink(e.path()), dir / "assetsB" / e.path().filename());
+    std::ofstream(dir / "assetsB" / "kinfo.txt") << std::string(32, 'B');
+
+    ASSERT_EQ(Tablora("tick 1\nset credit 123456\n", keyA).status, 0);
+    auto r = Tablora("tick 1\nexpect credit 1000\nset credit 2000\n", keyB);
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = Tablora("tick 1\nexpect credit 123456\nset credit 3000\n", keyA);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("offered back"), std::string::npos) << r.output;
+    EXPECT_EQ(Tablora("tick 1\nexpect credit 2000\n", keyB).status, 0) << "key B's credit is kept too";
+    EXPECT_EQ(Tablora("tick 1\nexpect credit 3000\n", keyA).status, 0);
+}
+
+// Saves that cannot reach the disk fail the script line that asked for them.
+TEST_F(Restart, AFailedSaveFailsTheScriptLine) {
+    std::ofstream(dir / "not-a-folder") << "a file";
+    const fs::path script = dir / "save.txt";
+    std::ofstream(script) << "tick 1\nset credit 2000\n";
+    const auto r =
+        testing_support::RunCommand(std::string(TABLORA_BINARY_DIR) + "/tablora --headless --data-dir " +
+                                    (dir / "not-a-folder").string() + " --script " + script.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("script line 2: the credit was not saved"), std::string::npos) << r.output;
+}
+
+TEST_F(Restart, ASecondGameOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesFilesAlone) {
+    ASSERT_EQ(Tablora("tick 1\nset credit 4321\n").status, 0);
+    const std::string before = Settings();
+    // The first game, mid-write: it holds the folder's lock and has a temporary file open.
+    const int held = ::open((dir / "data").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const fs::path inProgress = dir / "data" / "settings.json.tmp-99999-0";
+    std::ofstream(inProgress) << "half written";
+    const auto r = Tablora("tick 1\nset credit 5\n");
+    ::close(held);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("another Tablora is running on the data folder"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(inProgress)) << "never removes a temporary file it did not write";
+    EXPECT_EQ(Settings(), before);
+    EXPECT_EQ(Tablora("tick 1\nexpect credit 4321\n").status, 0) << "the lock goes with its holder";
+    EXPECT_FALSE(fs::exists(inProgress)) << "the folder's one writer clears what a dead writer left";
+}
+
+TEST_F(Restart, ASettingsFifoDoesNotHangStartUp) {
+    fs::create_directories(dir / "data");
+    ASSERT_EQ(::mkfifo((dir / "data" / "settings.json").c_str(), 0644), 0);
+    const auto r = Tablora("tick 1\nexpect credit 1000\nset credit 9\n", "", "timeout 20 ");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    EXPECT_EQ(fs::symlink_status(dir / "data" / "settings.json.damaged").type(), fs::file_type::fifo);
+    EXPECT_EQ(Tablora("tick 1\nexpect credit 9\n").status, 0);
 }
 
 TEST_F(Restart, SetCreditNeedsOneWholeNumberAndWorksFromTheFirstLine) {

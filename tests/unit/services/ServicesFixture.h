@@ -52,6 +52,7 @@ protected:
     // (Re)opens the settings store from disk, as a new process would.
     void OpenStore() {
         engine::SettingsStore::SetCurrent(nullptr);
+        mStore.reset(); // the old process is gone before the new one locks the folder
         mStore = std::make_unique<engine::SettingsStore>(mDir.string());
         engine::SettingsStore::SetCurrent(mStore.get());
     }
@@ -65,6 +66,12 @@ protected:
         u.Load();
         return u;
     }
+    // The process is gone: its store (and its lock on the folder) with it.
+    void CloseStore() {
+        engine::SettingsStore::SetCurrent(nullptr);
+        mStore.reset();
+    }
+    const std::filesystem::path& Dir() const { return mDir; }
     std::string SettingsFile() const {
         std::ifstream in(mDir / "settings.json", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -1,0 +1,73 @@
+#include "game/popups/PopupComponents.h"
+
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/script/ScriptRunner.h"
+#include "game/popups/CInsurancePop.h"
+#include "game/popups/CUIMsgBox.h"
+#include "game/popups/CUISetting.h"
+#include "game/popups/CUISupport.h"
+#include "game/popups/CUITerm.h"
+#include "game/popups/INAPPPURCHASE/CMobileInappManager.h"
+#include "game/popups/INAPPPURCHASE/CUIShop.h"
+#include "services/UIMANAGER/CUIManager.h"
+
+namespace {
+// "\n" (backslash, n) in a script text stands for the line break.
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+} // namespace
+
+void RegisterPopupComponents(engine::ComponentRegistry& r) {
+    r.Register<CUIMsgBox>("CUIMsgBox");
+    r.Register<CInsurancePop>("CInsurancePop");
+    r.Register<CUISetting>("CUISetting");
+    r.Register<CUIShop>("CUIShop");
+    r.Register<CUISupport>("CUISupport");
+    r.Register<CUITerm>("CUITerm");
+    r.Register<INAPPPURCHASE::CMobileInappManager>("CMobileInappManager");
+}
+
+void AddPopupScriptCommands(engine::ScriptRunner& script) {
+    script.AddCommand("expect msgbox", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        const size_t bar = line.rest.find(" | ");
+        if (bar == std::string::npos) {
+            error = "expect msgbox TITLE | TEXT";
+            return false;
+        }
+        const std::string title = line.rest.substr(0, bar);
+        const std::string text = Unescape(line.rest.substr(bar + 3));
+        CUIMsgBox* box = UIMANAGER::CUIManager::GetInstance().GetMsgBox();
+        if (!box) {
+            error = "no message box";
+            return false;
+        }
+        if (!box->IsShown()) {
+            error = "the message box is not shown";
+            return false;
+        }
+        if (box->GetTitle() != title || box->GetMessage() != text) {
+            error = "the message box shows \"" + box->GetTitle() + " | " + Escape(box->GetMessage()) + "\"";
+            return false;
+        }
+        return true;
+    });
+}

@@ -1,0 +1,299 @@
+#pragma once
+// The table controller: runs a round of blackjack from the bet to the settlement. It owns the rules
+// object, the action-button panel, the betting panel, the card clip pools and the win counter, and is a
+// state machine driven only by completion callbacks (card clips, chip stacks, tweens, sounds) and by
+// delayed actions queued on the game manager. Every callback is bound through a handle, so one that
+// arrives after the controller is gone does nothing; one that arrives after StartGameEnd returns at once.
+//
+// Card clip pools: each list holds every clip made for that role; a clip is in use while visible and
+// free while hidden. Clips are never destroyed. Within the visible clips of a list the slot index is
+// unique and equals the card's position in the matching hand.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BLACK_JACK/CBJScoreInfo.h"
+#include "BLACK_JACK/CBlackJackGame.h"
+#include "G_UTIL/CMyTime.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/assets/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Node;
+class Text;
+} // namespace engine
+namespace SOUND_MANAGER {
+class CSoundManager;
+}
+class CCardClip;
+class CBlackJackUI;
+class CBlackJackBet;
+
+class CBlackJack : public engine::Component {
+public:
+    using CardList = std::vector<CCardClip*>;
+    using SpriteList = std::vector<engine::SpritePtr>;
+
+    static constexpr int32_t SOUND_BLACKJACK_INTRO = 0;
+    static constexpr int32_t SOUND_BLACKJACK_BACKMUSIC = 1;
+    static constexpr int32_t SOUND_BLACKJACK = 2;
+    static constexpr int32_t SOUND_BLACKJACK_WIN = 3;
+    static constexpr int32_t SOUND_BLACKJACK_LOSE = 4;
+    static constexpr int32_t SOUND_BLACKJACK_CARDMOVE = 5;
+    static constexpr int32_t SOUND_BLACKJACK_CARDFLIP = 6;
+    static constexpr int32_t SOUND_BLACKJACK_CHIPMOVE = 7;
+    static constexpr int32_t SOUND_BLACKJACK_CHIPGET = 8;
+    static constexpr int32_t SOUND_BLACKJACK_OVER = 9;
+    static constexpr int32_t SOUND_BLACKJACK_CLICK = 10;
+    static constexpr int32_t SOUND_BLACKJACK_BG2 = 11;
+    static constexpr int32_t SOUND_BLACKJACK_GRUNT = 12;
+
+    static constexpr int32_t GS_IDLE = 0;
+    static constexpr int32_t GS_START = 1;
+    static constexpr int32_t GS_PLAYER_STEP = 2;
+    static constexpr int32_t GS_DEALER_STEP = 3;
+    static constexpr int32_t GS_INSURANCE = 4;
+    static constexpr int32_t GS_DEALER_CHECK = 5;
+    static constexpr int32_t GS_RESULT = 6;
+    static constexpr int32_t GS_SPLIT = 7;
+
+    // A bet per hand never exceeds this.
+    static constexpr int64_t TABLE_MAX_BET = 50'000'000;
+
+    CBlackJack();
+    ~CBlackJack() override;
+
+    static CBlackJack* GetInstance() { return mInstance; }
+    // The state constant's name ("GS_IDLE" ...), or "" for a value that is none.
+    static std::string GetStateName(int32_t state);
+    static int32_t StateFromName(const std::string& name); // -1 for an unknown name
+
+    void SetUIRoot(engine::Node* uiRoot);
+    SOUND_MANAGER::CSoundManager* GetSoundManager() const;
+
+    // Betting phase and round start.
+    bool IsBetEnabled() const { return mBetEnabled; }
+    int64_t OnBet(int64_t credit);
+    void ResetBet();
+    void ResetBetReGame();
+    void ReBet();
+    void DoubleBet();
+    void OnDeal();
+    void OnDealReGame();
+    void RebetDeal();
+    void OnSpaceKey();
+    // Shuts the table down: sound off, every late callback ignored, panels detached.
+    void StartGameEnd();
+
+    // Player turn and split.
+    void OnPlayerHit();
+    void OnPlayerStand();
+    void OnPlayerDoubleDown();
+    void StartSplitStep();
+
+    // Read-only state for the game's scripts, tests and tools.
+    int32_t GetGameStatus() const { return mGameStatus; }
+    int64_t GetTotalBet() const { return mTotalBet; }
+    int64_t GetLastTotalBet() const { return mLastTotalBet; }
+    int64_t GetTotalWin() const { return mTotalWin; }
+    int32_t GetGameCount() const { return mGameCount; }
+    bool IsInit() const { return mInit; }
+    bool IsGameDone() const { return mOnGameDone; }
+    bool IsInsuranceEnabled() const { return mInsuranceEnabled; }
+    bool IsDoubleDown() const { return mDoubleDown; }
+    const BLACK_JACK::CBlackJackGame& GetRules() const { return mBlackJack; }
+    const CardList& GetPlayerCardList(bool isFirst) const {
+        return isFirst ? mPlayerCardList1 : mPlayerCardList2;
+    }
+    const CardList& GetDealerCardList() const { return mDealerCardList; }
+    CBlackJackUI* GetButtonUI() const { return mButtonUI.get(); }
+    CBlackJackBet* GetBetUI() const { return mBetUI.get(); }
+    const SpriteList& GetCardSprites() const { return mCardSpriteList; }
+
+#ifdef TABLORA_TESTING
+    // Test builds: open or close betting without running a round (presentation tests).
+    void SetBetEnabledForTest(bool enabled) {
+        mBetEnabled = enabled;
+    }
+#endif
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Set-up and pools.
+    static engine::SpritePtr FindSpriteByName(const std::string& name, const SpriteList& list);
+    CCardClip* GetPlayerHiddenCard(bool isFirst) const;
+    void AddPlayerCard(bool isFirst, CCardClip* cardClip);
+    CCardClip* RemoveCardFromList1(int32_t cardIndex);
+    void HidePlayercardAll();
+    void HideDealerCardAll();
+    CCardClip* GetDealerHiddenCard() const;
+    void AddDealerCard(CCardClip* cardClip);
+    CCardClip* GetDealerCard(int32_t index) const;
+    int32_t GetDealerLastIndex() const;
+
+    // The win counter's text: digits grouped in thousands by commas, at least two digits ("05").
+    static std::string FormatWinCounter(int64_t value);
+
+private:
+    void InitGame();
+    void InitCardSprite();
+    void LoadSound();
+    engine::AudioClipPtr LoadClip(const std::string& name);
+    void ClearWindow();
+    // A new clip from the card template under parent, given the card sprites; null when it cannot be made.
+    CCardClip* MakeCardClip(engine::Node* parent);
+    // Set up and not shut down: the entry points of a round act only then.
+    bool IsLive() const;
+    int64_t Credit() const;
+    void TakeCredit(int64_t credit);
+    void After(float seconds, void (CBlackJack::*step)());
+    void After(float seconds, void (CBlackJack::*step)(bool), bool param);
+
+    // Betting phase.
+    void StartIdle();
+    void OnDealResult();
+    void StartGame();
+    void ResetReGameButton();
+    void PrepareStart();
+    void SendBetToSpot();
+
+    // Opening deal.
+    void GiveCardToPlayer();
+    void OnGiveCardToPlayerDone(CCardClip* cardClip);
+    void OnPlayerCardFlip(CCardClip* cardClip);
+    void GiveCardToDealer();
+    void OnGiveCardToDealerDone(CCardClip* cardClip);
+    void OnDealerCardFlip1(CCardClip* cardClip);
+    void PositionDealerCard2(CCardClip* cardClip);
+    void OnPositionDealerCard2(CCardClip* cardClip);
+    void OnStartGameDone();
+
+    // Player turn.
+    void StartPlayerStep(bool autoHit);
+    void ProcessDoubleDown();
+    void OnGiveCardToPlayerDone2(CCardClip* cardClip);
+    void OnPlayerCardFlip2(CCardClip* card);
+    void PlayerStepGiveCardDone(CCardClip* card);
+    void NextGame();
+    void UpdatePlayerScore(int32_t gameIndex, bool isFinal);
+
+    // Insurance and dealer peek.
+    void InsLookDealerCard();
+    void OnInsLookDealerCardStep1();
+    void OnInsLookDealerCardStep2();
+    void InsLookDealerCardDone();
+    void OnInsuranceResult(bool isYes);
+    void ProcessInsuranceStep();
+    void InsuranceFinal();
+    void StartDealerCheck();
+    void DealerCheckLookCard();
+    void DealerCheckLookCard1();
+    void DealerCheckLookCard2();
+    void DealerCheckLookCardDone();
+
+    // Split.
+    void OnRequestSplitResult(bool isSucceeded);
+    void SplitChipBettingDelay();
+    void StartSplitAni();
+    void OnMoveToSplitDone(CCardClip* card);
+    void OnScoreRepositionCompleted();
+
+    // Dealer turn.
+    void StartDealerStep();
+    void OpenDealerCard();
+    void OnOpenDealerCardDone(CCardClip* card);
+    void StartDealerHit();
+    void GetDealerCardMore();
+    void OnGetDealerCardMoreDone(CCardClip* cardClip);
+    void OnDealerStepFlipDone(CCardClip* cardClip);
+    void OnDealerStepPositionDone(CCardClip* cardClip);
+    void UpdateDealerScore(bool isFinal);
+
+    // Settlement.
+    void StartResultStep();
+    void OnResultStepDealyDone();
+    void OnDealerChipMoveDone(int64_t winAmount);
+    void OnDealerChipMoveDone2(int64_t winAmount);
+    void Chip1ToPlayer();
+    void Chip2ToPlayer();
+    void OnChip1ToPlayerDone();
+    void OnChip2ToPlayerDone();
+    void OnDrawChip1();
+    void OnDrawChip2();
+    void ShowMoney(bool withEffect);
+    void OnWinSoundDone(int32_t soundId);
+    void OnLoseSoundDone(int32_t soundId);
+    void OnSaveResult(bool isSucceeded);
+    void OnResultStepFinal();
+    void MoveToFinalCenter(CCardClip* card);
+    void MoveToFinalDeck(CCardClip* card);
+    void OnResultStepFinalDone(CCardClip* card);
+
+    // Intro, music and win counter.
+    void PrepareIntro();
+    void OnIntroCompleted(int32_t soundId);
+    void PrepareBackMusic();
+    void StopIntro();
+    void ReplayBackMusic();
+    void ShowScore(int64_t score, float time);
+    void HideScore();
+    void UpdateScore();
+    void FadeOutScore();
+    void OnFadeBigTextDone();
+
+    static CBlackJack* mInstance;
+
+    engine::Handle<engine::Node> mUIRoot;
+    bool mInit = false;
+    bool mOnGameDone = false;
+    bool mIsFirst = true;
+    BLACK_JACK::CBlackJackGame mBlackJack;
+    int32_t mGameStatus = GS_IDLE;
+    int32_t mSubStep = 0;
+    int32_t mPlayerGameIndex = 0;
+    BLACK_JACK::CBJScoreInfo mPlayerScore;
+    BLACK_JACK::CBJScoreInfo mDealerScore;
+    int32_t mGameCount = 1;
+    CardList mPlayerCardList1;
+    CardList mPlayerCardList2;
+    CardList mDealerCardList;
+    std::unique_ptr<CBlackJackUI> mButtonUI;
+    std::unique_ptr<CBlackJackBet> mBetUI;
+    SOUND_MANAGER::CSoundManager* mSoundManager = nullptr;
+    engine::Handle<engine::Node> mPlayerCardRoot;
+    engine::Handle<engine::Node> mDealerCardRoot;
+    engine::NodeTemplatePtr mCardPrefab;
+    SpriteList mCardSpriteList;
+    engine::Handle<engine::Text> mBigText;
+    int64_t mLastTotalBet = 0;
+    int64_t mTotalBet = 0;
+    int64_t mTotalWin = 0;
+    bool mBetEnabled = false;
+    bool mDoubleDown = false;
+    bool mOnRebet = false;
+    bool mReGame = false;
+    bool mWaitStart = false;
+    bool mWatingDoubleDown = false;
+    bool mWaitCardMove = false;
+    bool mDealerStepDone = false;
+    bool mInsuranceEnabled = false;
+    bool mWatingInsurance = false;
+    bool mNeedStepFinal = false;
+    bool mWaitingSave = false;
+    bool mFinalDone = false;
+    bool mOnMoneyShow = false;
+    bool mIntroDisabled = false;
+    bool mIntroPlaying = false;
+    bool mBackMusic = false;
+    bool mOnScore = false;
+    std::optional<G_UTIL::CMyTime> mScoreTime;
+    int64_t mTargetScore = 0;
+    float mTargetScoreTime = 0;
+};

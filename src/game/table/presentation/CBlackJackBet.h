@@ -1,0 +1,160 @@
+#pragma once
+// The betting panel and the five chip stacks on the felt. Twelve chip values in three groups of four
+// buttons ("betting/bet1".."bet3", each with buttons "bet1".."bet4"), switched with "betdown"/"betup";
+// a chip button adds its value through the table controller's OnBet and shows the player's stack for the
+// answer. The transfers glide a stack to a fixed place in 0.5 s (out-quint) with the chip-move sound and
+// report through the stack's callback slot. While detached (before Init, after Clear, or once the
+// controller is gone) every operation that reports to the controller does nothing, and a transfer in
+// flight neither hides its stack nor calls back.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/table/presentation/CChipControl.h"
+
+namespace engine {
+class Node;
+class Button;
+} // namespace engine
+class CBlackJack;
+
+class CBlackJackBet : public engine::Object {
+public:
+    using OnActionResult = std::function<void()>;
+    using OnActionResult2 = std::function<void(int64_t val)>;
+
+    static constexpr int32_t CHIP_KINDS = 12;
+    static constexpr int32_t BET_LEVELS = 3;
+    static constexpr int32_t BUTTONS_PER_LEVEL = 4;
+    static constexpr float TRANSFER_TIME = 0.5f;
+    // Places of a stack node (local x, y).
+    static constexpr float PLAYER_X = 0, PLAYER_Y = -182;
+    static constexpr float SPOT1_X = 492, SPOT1_Y = -37;
+    static constexpr float SPOT2_X = 616, SPOT2_Y = -37;
+    static constexpr float DEALER_X = 0, DEALER_Y = 343;
+
+    CBlackJackBet();
+    ~CBlackJackBet() override;
+
+    void Init(CBlackJack* mainWindow, engine::Node* target, engine::Node* playerChip1,
+              engine::Node* playerChip2, engine::Node* dealerChip1, engine::Node* dealerChip2,
+              engine::Node* insuranceChip);
+    void Clear();
+
+    void InitBetUpDown();
+    void DisableBetUpDown();
+    void ResetBettingChipAni();
+    void InitBet();
+    void ShowBet(bool visible, int32_t index);
+    int64_t GetBetCredit(int32_t index) const;
+
+    void OnClick1();
+    void OnClick2();
+    void OnClick3();
+    void OnClick4();
+    void OnClickBetDown();
+    void OnClickBetUp();
+
+    void HidePlayerChip();
+    void HideDealerChip();
+    bool IsPlayerChipVisible(bool isFirst) const;
+    void UpdateChipCount1(int64_t numCredit);
+    void UpdateChipCount2(int64_t numCredit);
+    void UpdatePlayerChip(int64_t numCredit);
+    void UpdatePlayerChipForBet(int64_t numCredit);
+    void UpdatePlayerChip2(int64_t numCredit);
+    void UpdatePlayerChipForBet2(int64_t numCredit);
+    void UpdateInsuranceChip(int64_t numCredit);
+    void UpdateInsuranceChipForReward(int64_t numCredit);
+    void UpdateDealerChip(int64_t numCredit);
+    void UpdateDealerChip2(int64_t numCredit);
+
+    // Amount label: "9,999", "10K", "1.5M", "2B" (at most two decimals, trailing zeros dropped).
+    static std::string GetCreditText(int64_t credit);
+    // Sprite path of denomination index 0..11; "" for any other index.
+    static std::string GetChipSpriteName(int32_t index);
+    // Sets mLastChipIndex (largest denomination not above the amount, 0 below 25) and mLastChipCount.
+    void CalcChipCount(int64_t numCredit);
+    // numCredit / divider clamped to 1..10; 1 when divider is 0.
+    static int32_t GetChipCount(int64_t numCredit, int64_t divider);
+    static int64_t GetChipValue(int32_t index);
+
+    // Chip transfers: a stack glides to its place; the callback (may be empty) runs once at the end.
+    void ChipToBettingDeck(OnActionResult callback);
+    void ChipToBettingDeck2(OnActionResult callback);
+    void ChipToDealer1(OnActionResult callback);
+    void ChipToDealer2(OnActionResult callback);
+    void ChipToPlayer1(OnActionResult callback);
+    void ChipToPlayer2(OnActionResult callback);
+    void InsuranceChipToDealer(OnActionResult callback);
+    void InsuranceChipToPlayer(OnActionResult callback);
+    void DealerChipToPlayer(int64_t winAmount, OnActionResult2 callback);
+    void DealerChipToPlayer2(int64_t winAmount, OnActionResult2 callback);
+
+    // For the controller's tests and tools.
+    bool IsAttached() const;
+    int32_t GetBetIndex() const { return mBetIndex; }
+    int32_t GetLastChipIndex() const { return mLastChipIndex; }
+    int32_t GetLastChipCount() const { return mLastChipCount; }
+    CChipControl* GetPlayerChip(bool isFirst) const {
+        return isFirst ? mPlayerChip1.get() : mPlayerChip2.get();
+    }
+    CChipControl* GetDealerChip(bool isFirst) const {
+        return isFirst ? mDealerChip1.get() : mDealerChip2.get();
+    }
+    CChipControl* GetInsuranceChip() const { return mInsuranceChip.get(); }
+
+private:
+    void OnChipClick(int32_t index);
+    void ShowStack(CChipControl* stack, int64_t numCredit, float x, float y);
+    // Common start of every transfer; false when detached (nothing happens).
+    bool StartTransfer(CChipControl* stack, float x, float y, void (CBlackJackBet::*done)());
+    void PlayChipMove();
+
+    // Completion steps of the transfers.
+    void OnChipToBettingDeck();
+    void OnChipToBettingDeck2();
+    void OnChipToDealer1();
+    void OnChipToDealer12();
+    void OnChipToDealer2();
+    void OnChipToDealer22();
+    void OnChipToPlayer1();
+    void OnChipToPlayer12();
+    void OnChipToPlayer2();
+    void OnChipToPlayer22();
+    void OnInsuranceChipToDealer1();
+    void OnInsuranceChipToDealer2();
+    void OnInsuranceChipToPlayer1();
+    void OnInsuranceChipToPlayer2();
+    void OnDealerChipToPlayer();
+    void OnDealerChipToPlayer2();
+    void OnDealerChipToPlayer21();
+    void OnDealerChipToPlayer22();
+
+    engine::Handle<CBlackJack> mMainWindow;
+    int32_t mBetIndex = 0;
+    std::vector<int64_t> mBetArray;
+    std::unique_ptr<CChipControl> mPlayerChip1;
+    std::unique_ptr<CChipControl> mPlayerChip2;
+    std::unique_ptr<CChipControl> mInsuranceChip;
+    std::unique_ptr<CChipControl> mDealerChip1;
+    std::unique_ptr<CChipControl> mDealerChip2;
+    engine::Handle<engine::Node> mBet1;
+    engine::Handle<engine::Node> mBet2;
+    engine::Handle<engine::Node> mBet3;
+    engine::Handle<engine::Button> mBetDown;
+    engine::Handle<engine::Button> mBetUp;
+    OnActionResult mPlayerChipCallback1;
+    OnActionResult mPlayerChipCallback2;
+    OnActionResult mInsuranceChipAction;
+    OnActionResult2 mDealerChipCallback1;
+    OnActionResult2 mDealerChipCallback2;
+    int64_t mWinAmount1 = 0;
+    int64_t mWinAmount2 = 0;
+    int32_t mLastChipIndex = 0;
+    int32_t mLastChipCount = 1;
+};

@@ -1,0 +1,132 @@
+#pragma once
+// The real table, headless: the scene of assets/scenes/table.json on a manual clock, the game's start-up
+// (settings store in a per-test folder, script commands), the terms already accepted, and stand-ins for
+// the insurance popup and the shop that record what the table asks of them. Scripts run in-process the
+// way the binary runs them: one frame step, then the script's tick.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BLACK_JACK/CBlackJackGame.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Node.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/store/SettingsStore.h"
+#include "frame/CRandomUtil.h"
+#include "game/GameComponents.h"
+#include "game/table/CBlackJack.h"
+#include "game/table/presentation/CCardClip.h"
+#include "services/CUserData.h"
+#include "services/UIMANAGER/CUIManager.h"
+#include "support/TestDir.h"
+#include "support/TestScene.h"
+
+namespace table_test {
+
+// What the table asked of the popups.
+struct PopupLog {
+    int shopOpened = 0;
+    int insuranceOffers = 0;
+    int64_t insuranceCost = 0;
+    std::vector<int32_t> insuranceCards;
+    std::function<void(bool)> pendingAnswer;
+};
+
+struct FakeInsurance : engine::Component {
+    PopupLog* log = nullptr;
+    void OpenPopup(int64_t credit, int32_t card1, int32_t card2, const UIMANAGER::CardSprites& cards,
+                   std::function<void(bool)> callback) {
+        ++log->insuranceOffers;
+        log->insuranceCost = credit;
+        log->insuranceCards = {card1, card2};
+        EXPECT_EQ(cards.size(), 53u);
+        log->pendingAnswer = std::move(callback);
+    }
+    void Close() {}
+    void Show(bool) {}
+};
+
+struct FakeShop : engine::Component {
+    PopupLog* log = nullptr;
+    void Open() { ++log->shopOpened; }
+    void Close() {}
+    void Show(bool) {}
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = std::make_unique<testing_support::TestDir>("table");
+        CUserData::Testing::Reset();
+        CRandomUtil::Testing::Reset();
+        CRandomUtil::Testing::Seed(Seed());
+        BLACK_JACK::CBlackJackGame::ClearNextShoes();
+        StartGame(GameStartup{mDir->Path().string(), &script});
+        engine::SettingsStore::Current()->SetInt("tac", 1); // terms accepted: no terms dialog
+        ASSERT_TRUE(engine::SceneLoader::LoadScene(std::string("scenes/table"), t.scene(), t.resources()));
+        auto* popups = t.root()->CreateChild("fakePopups");
+        insurance = popups->AddComponent<FakeInsurance>();
+        insurance->log = &popupLog;
+        shop = popups->AddComponent<FakeShop>();
+        shop->log = &popupLog;
+        auto& ui = UIMANAGER::CUIManager::GetInstance();
+        ui.SetInsurance(insurance);
+        ui.SetShop(shop);
+        t.Step(2);
+        table = CBlackJack::GetInstance();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->IsInit());
+    }
+    void TearDown() override {
+        auto& ui = UIMANAGER::CUIManager::GetInstance();
+        ui.SetInsurance(nullptr);
+        ui.SetShop(nullptr);
+        BLACK_JACK::CBlackJackGame::ClearNextShoes();
+        StopGame();
+    }
+    virtual uint32_t Seed() const { return 12345; }
+
+    // Runs script lines to the end; fails the test with the script's reason.
+    void Run(const std::string& text, int maxFrames = 60 * 120) {
+        engine::ScriptRunner& runner = script;
+        runner.LoadText(text);
+        for (int i = 0; i < maxFrames; ++i) {
+            t.Step();
+            const auto s = runner.Tick(t.scene(), nullptr);
+            if (s == engine::ScriptRunner::Status::Failed) {
+                ADD_FAILURE() << runner.GetFailure() << "\n" << text;
+                return;
+            }
+            if (s == engine::ScriptRunner::Status::Passed)
+                return;
+        }
+        ADD_FAILURE() << "script did not finish";
+    }
+    // Frames until the table is idle again (false after maxSeconds).
+    bool UntilIdle(double maxSeconds = 30) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+            if (table->GetGameStatus() == CBlackJack::GS_IDLE)
+                return true;
+            t.Step();
+        }
+        return table->GetGameStatus() == CBlackJack::GS_IDLE;
+    }
+    bool Active(const std::string& uiPath) {
+        engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
+        return n && n->IsActiveInHierarchy();
+    }
+    int64_t Credit() const { return CUserData::GetInstance().GetTotalCredit(); }
+
+    std::unique_ptr<testing_support::TestDir> mDir;
+    testing_support::TestScene t;
+    engine::ScriptRunner script; // with the game's commands (expect credit, expect state, shoe, ...)
+    PopupLog popupLog;
+    FakeInsurance* insurance = nullptr;
+    FakeShop* shop = nullptr;
+    CBlackJack* table = nullptr;
+};
+
+} // namespace table_test
