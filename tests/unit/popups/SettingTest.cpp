@@ -80,12 +80,15 @@ TEST_F(SettingTest, TheChoiceIsKeptAcrossRestarts) {
     EXPECT_TRUE(Sound()->IsSoundEnabled()) << "and on again after it was turned on";
 }
 
-TEST_F(SettingTest, SoundOnBeforeAnyMusicStartsNone) {
+// The table starts its intro at once, so there is always a last tune: on again plays it from its start.
+TEST_F(SettingTest, SoundOnAgainRestartsTheTablesLastMusic) {
+    const int32_t last = Sound()->GetLastMusicId();
+    ASSERT_GE(last, 0) << "the table started its intro";
     ASSERT_TRUE(Tap("top/menu_btn"));
     ASSERT_TRUE(Tap("popups/setting/sndon"));
+    EXPECT_FALSE(Sound()->IsMusicPlaying(last));
     ASSERT_TRUE(Tap("popups/setting/sndoff"));
-    EXPECT_FALSE(Sound()->GetMusicChannels()[0].IsEnabled());
-    EXPECT_FALSE(Sound()->GetMusicChannels()[1].IsEnabled());
+    EXPECT_TRUE(Sound()->IsMusicPlaying(last));
 }
 
 TEST_F(SettingTest, SupportClosesTheSettingsAndOpensAnEmptyForm) {
