@@ -15,7 +15,8 @@
 # CPU is utime + stime of the whole process from /proc/<pid>/stat, sampled every 0.1 s. Tablora runs with
 # SDL_AUDIODRIVER=dummy (it mixes in real time, as with a sound card) and a fresh data folder with the
 # terms accepted. The split round sets the shoe, so it needs a test build (default build/tablora). A
-# figure whose script does not hold prints as n/a with the failing line. On demand; not part of CI.
+# figure whose script does not hold prints as n/a with the failing line. BENCH_ONLY="peak_game idle_sol"
+# runs only the named figures (the measure_* functions). On demand; not part of CI.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 game=$(realpath "${1:-$repo/build/tablora}")
@@ -103,7 +104,8 @@ cpu_between() {
         a && (to == "" || !b) { tb = $1; cb = $2; if (to != "" && $1 >= to) b = 1 }
         END { if (a && tb > ta && (to == "" || b)) printf "%.2f", (cb - ca) * 100000 / hz / (tb - ta) }' "$1"
 }
-peak_mb() { awk '{ h = $3 } END { if (h) printf "%.1f", h / 1024 }' "$1"; }
+# The largest VmHWM seen: a sample taken while the process exits has none.
+peak_mb() { awk '$3 > h { h = $3 } END { if (h) printf "%.1f", h / 1024 }' "$1"; }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
@@ -201,6 +203,7 @@ measure_round_sol() { play_sol play && cpu_between "$tmp/play.samples" 2000 1000
 # figure NAME: one warm-up and $runs measured runs of measure_NAME; prints the median or "n/a: why".
 figure() {
     local first values="" v
+    case " ${BENCH_ONLY:-$1} " in *" $1 "*) ;; *) echo "n/a: skipped (BENCH_ONLY)"; return ;; esac
     first=$("measure_$1")
     case $first in "n/a"* | "") echo "${first:-n/a: no figure}"; return ;; esac
     for _ in $(seq "$runs"); do
@@ -213,7 +216,10 @@ figure() {
 }
 
 ratio() {
-    case "$1 $2" in *n/a* | *" " | " "*) echo "n/a" ;; *) awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }' ;; esac
+    case "$1 $2" in
+    *n/a* | *" " | " "*) echo "n/a" ;;
+    *) awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }' ;;
+    esac
 }
 # verdict VALUE CONDITION: "met" when awk finds CONDITION true of v (the value) and p (the peer's value).
 verdict() {

@@ -106,7 +106,7 @@ else
     cat "$root/tmp/window.log"
     exit 1
 fi
-shot=${DEB_CHECK_SHOT:-$PWD/deb_check_window.png}
+shot=${DEB_CHECK_SHOT:-${TMPDIR:-/tmp}/tablora_deb_check.png}
 if command -v import >/dev/null; then
     DISPLAY=$display import -window root "$shot"
     colours=$(convert "$shot" -format '%k' info:)
