@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "DefaultAssetDir.h"
 #include "Options.h"
 #include "PlatformSetup.h"
 #include "engine/assets/ResourceLoader.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     if (!opt.logFile.empty() && !engine::Log::SetFile(opt.logFile))
         std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
     if (opt.assetDir.empty())
-        opt.assetDir = ExeDir() + "/assets";
+        opt.assetDir = DefaultAssetDir(ExeDir());
     if (opt.dataDir.empty())
         opt.dataDir = DefaultDataDir();
     if (opt.dataDir.empty()) {

@@ -45,6 +45,11 @@ PKGS=(
   sox
   imagemagick
   procps
+  # packaging: the menu entry's check, the .deb's library dependencies and CPack's file probe
+  desktop-file-utils
+  appstream
+  dpkg-dev
+  file
 )
 missing=()
 for p in "${PKGS[@]}"; do

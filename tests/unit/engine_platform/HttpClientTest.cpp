@@ -3,97 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <thread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/net/CurlHttpClient.h"
 #include "support/RunCommand.h"
 #include "support/TestDir.h"
+#include "support/TestHttps.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A CA, a server certificate it signed (SAN IP:127.0.0.1) and a second CA that signed nothing here.
-bool MakeCertificates(const fs::path& dir, std::string& output) {
-    const std::string d = dir.string();
-    {
-        std::ofstream ext(dir / "server.ext");
-        ext << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
-    }
-    const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    const std::string cmd =
-        "cd " + d + " && openssl req -x509 " + ec +
-        " -keyout ca.key -out ca.pem -days 2 -subj /CN=TabloraTestCA" +
-        " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" +
-        " && openssl req -x509 " + ec + " -keyout other.key -out other.pem -days 2 -subj /CN=OtherCA" +
-        " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" +
-        " && openssl req " + ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem" +
-        " -days 2 -extfile server.ext";
-    const auto r = testing_support::RunCommand(cmd);
-    output = r.output;
-    return r.status == 0;
-}
-
-// A local TCP port that nothing listens on.
-int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+using testing_support::ClosedPort;
 
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string out;
-        ASSERT_TRUE(MakeCertificates(dir.Path(), out)) << out;
-        const fs::path portFile = dir.Path() / "port";
-        mServer = ::fork();
-        ASSERT_GE(mServer, 0);
-        if (mServer == 0) {
-            const std::string script = std::string(TABLORA_TEST_DATA) + "/https_server.py";
-            const std::string cert = (dir.Path() / "server.pem").string(),
-                              key = (dir.Path() / "server.key").string(), log = LogFile().string();
-            ::execlp("python3", "python3", script.c_str(), cert.c_str(), key.c_str(), portFile.c_str(),
-                     log.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 1000 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(portFile);
-        ASSERT_TRUE(in >> mPort) << "the test server did not start";
-    }
-    void TearDown() override {
-        if (mServer > 0) {
-            ::kill(mServer, SIGTERM);
-            ::waitpid(mServer, nullptr, 0);
-        }
+        ASSERT_TRUE(testing_support::MakeTestCertificates(dir.Path(), out)) << out;
+        mServer = std::make_unique<testing_support::TestHttpsServer>(dir.Path(), "server");
+        mPort = mServer->Port();
+        ASSERT_GT(mPort, 0);
     }
 
-    fs::path LogFile() const { return dir.Path() / "requests.jsonl"; }
-    std::vector<nlohmann::json> Received() const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(LogFile());
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
-        return out;
-    }
+    std::vector<nlohmann::json> Received() const { return mServer->Received(); }
     std::string Url(const std::string& path, int port = 0) const {
         return "https://127.0.0.1:" + std::to_string(port ? port : mPort) + path;
     }
@@ -129,7 +66,7 @@ protected:
     }
 
     testing_support::TestDir dir{"http"};
-    pid_t mServer = -1;
+    std::unique_ptr<testing_support::TestHttpsServer> mServer;
     int mPort = 0;
 };
 

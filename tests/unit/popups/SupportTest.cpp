@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/net/CurlHttpClient.h"
 #include "game/popups/CUISupport.h"
 #include "support/RunCommand.h"
+#include "support/TestHttps.h"
 #include "unit/popups/PopupFixture.h"
 
 namespace {
@@ -53,34 +48,7 @@ TEST(SupportEmail, AddressesAgainstThePattern) {
         EXPECT_EQ(CUISupport::IsValidEmail(address), valid) << address;
 }
 
-// A CA, a server certificate it signed (SAN IP:127.0.0.1) and a self-signed one nobody trusts.
-bool MakeCertificates(const fs::path& dir, std::string& output) {
-    std::ofstream(dir / "server.ext") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                                         "extendedKeyUsage=serverAuth\n";
-    const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    const std::string ca = " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign";
-    const auto r = testing_support::RunCommand(
-        "cd " + dir.string() + " && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2" +
-        " -subj /CN=TabloraTestCA" + ca + " && openssl req" + ec +
-        " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem" +
-        " -days 2 -extfile server.ext && openssl req -x509" + ec +
-        " -keyout rogue.key -out rogue.pem -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1");
-    output = r.output;
-    return r.status == 0;
-}
-
-int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+using testing_support::ClosedPort;
 
 class SupportTest : public PopupTest {
 protected:
@@ -88,7 +56,7 @@ protected:
         PopupTest::SetUp();
         certs = std::make_unique<testing_support::TestDir>("popups-certs");
         std::string out;
-        ASSERT_TRUE(MakeCertificates(Dir(), out)) << out;
+        ASSERT_TRUE(testing_support::MakeTestCertificates(Dir(), out)) << out;
         port = StartServer("server");
         StartTable();
         support = UIMANAGER::CUIManager::GetInstance().GetSupport();
@@ -96,10 +64,7 @@ protected:
     }
     void TearDown() override {
         StopTable();
-        for (pid_t pid : servers) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
+        servers.clear();
         PopupTest::TearDown();
     }
     void ConfigurePlatform(engine::Platform& p) override {
@@ -111,37 +76,15 @@ protected:
     const fs::path& Dir() const { return certs->Path(); }
     static std::string Endpoint(int p) { return "https://127.0.0.1:" + std::to_string(p) + "/sm"; }
 
-    // Starts a server presenting the named certificate; returns its port.
+    // Starts a server presenting the named certificate, answering what SetReply says; returns its port.
     int StartServer(const std::string& cert) {
-        const fs::path portFile = Dir() / ("port-" + cert);
-        SetReply(200, R"({"result":"success"})");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const std::string script = std::string(TABLORA_TEST_DATA) + "/support_server.py";
-            const std::string c = (Dir() / (cert + ".pem")).string(), k = (Dir() / (cert + ".key")).string(),
-                              log = (Dir() / "requests.jsonl").string(), reply = (Dir() / "reply").string();
-            ::execlp("python3", "python3", script.c_str(), c.c_str(), k.c_str(), portFile.c_str(),
-                     log.c_str(), reply.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        servers.push_back(pid);
-        for (int i = 0; i < 1000 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        int p = 0;
-        std::ifstream(portFile) >> p;
-        EXPECT_GT(p, 0) << "the test server did not start";
-        return p;
+        servers.push_back(std::make_unique<testing_support::TestHttpsServer>(Dir(), cert, true));
+        return servers.back()->Port();
     }
-    void SetReply(int status, const std::string& body) {
-        std::ofstream(Dir() / "reply", std::ios::binary) << status << "\n" << body;
+    void SetReply(int status, const std::string& body) const {
+        testing_support::WriteTestReply(Dir(), status, body);
     }
-    std::vector<nlohmann::json> Received() const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(Dir() / "requests.jsonl");
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
-        return out;
-    }
+    std::vector<nlohmann::json> Received() const { return testing_support::ReadTestRequests(Dir()); }
     bool LoadingShown() { return Shown("popups/loading"); }
     std::string Field(const std::string& name) {
         return Find("popups/support/" + name)->GetComponent<engine::InputField>()->GetText();
@@ -167,7 +110,7 @@ protected:
     }
 
     std::unique_ptr<testing_support::TestDir> certs;
-    std::vector<pid_t> servers;
+    std::vector<std::unique_ptr<testing_support::TestHttpsServer>> servers;
     int port = 0;
     CUISupport* support = nullptr;
 };

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""A stand-in for the support endpoint, over HTTPS, for the support form's tests.
+"""A local HTTPS server for the tests of the HTTP client and the support form.
 
-Usage: support_server.py CERT KEY PORTFILE LOGFILE REPLYFILE
+Usage: https_server.py CERT KEY PORTFILE LOGFILE [REPLYFILE]
 Listens on 127.0.0.1 (a free port, written to PORTFILE once it listens). Each POST is recorded as one JSON
-line in LOGFILE: path, transfer encoding, content type and the form fields as Python's own parser reads
-them. The reply is read from REPLYFILE at each request: its first line is the HTTP status, the rest the
-body as it stands.
+line in LOGFILE: path, the headers that matter, the body as received (hex) and the form fields decoded by
+Python's own parser. With REPLYFILE the reply is read from it at each request (first line the HTTP
+status, the rest the body as it stands); without, replies go by path: /ok -> {"result":"success"},
+/empty -> 200 without a body, /fail500 -> 500, anything else -> 404.
 """
 import http.server
 import json
@@ -14,7 +15,8 @@ import ssl
 import sys
 import urllib.parse
 
-cert, key, portfile, logfile, replyfile = sys.argv[1:6]
+cert, key, portfile, logfile = sys.argv[1:5]
+replyfile = sys.argv[5] if len(sys.argv) > 5 else None
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -36,6 +38,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.rfile.readline()
         return self.rfile.read(int(self.headers.get("Content-Length", "0")))
 
+    def reply(self):
+        if replyfile:
+            with open(replyfile, "rb") as f:
+                status_line, _, body = f.read().partition(b"\n")
+            return int(status_line), body
+        return {"/ok": (200, b'{"result":"success"}'), "/empty": (200, b""),
+                "/fail500": (500, b"server trouble")}.get(self.path, (404, b"no such page"))
+
     def do_POST(self):
         body = self.read_body()
         try:
@@ -46,14 +56,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         record = {
             "path": self.path,
             "transfer_encoding": self.headers.get("Transfer-Encoding"),
+            "content_length": self.headers.get("Content-Length"),
             "content_type": self.headers.get("Content-Type"),
+            "expect": self.headers.get("Expect"),
+            "body_hex": body.hex(),
             "fields": fields,
         }
         with open(logfile, "a", encoding="utf-8") as f:
             f.write(json.dumps(record, ensure_ascii=False) + "\n")
-        with open(replyfile, "rb") as f:
-            status_line, _, reply = f.read().partition(b"\n")
-        self.send_response(int(status_line))
+        status, reply = self.reply()
+        self.send_response(status)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(reply)))
         self.end_headers()
