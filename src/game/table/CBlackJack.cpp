@@ -147,6 +147,7 @@ void CBlackJack::Update() {
         return;
     }
     UpdateScore();
+    OfferDealForNewCredit();
 }
 
 void CBlackJack::InitGame() {
@@ -336,6 +337,23 @@ int64_t CBlackJack::Credit() const {
     return CUserData::GetInstance().GetTotalCredit();
 }
 
+// The deal buttons follow the credit only when a bet changes; a pack bought from the top bar while a bet
+// waits (a player at 0 after a lost round) would otherwise leave Deal dark until Clear and Rebet.
+void CBlackJack::OfferDealForNewCredit() {
+    const int64_t credit = Credit();
+    if (credit == mSeenCredit)
+        return;
+    mSeenCredit = credit;
+    if (!IsLive() || mGameStatus != GS_IDLE || mDealSent || mTotalBet <= 0 || !mButtonUI)
+        return;
+    if (mOnRebet) {
+        mButtonUI->EnableReDeal(credit >= mTotalBet);
+        mButtonUI->EnableDoubleBet(credit >= 2 * mTotalBet);
+    } else if (mBetEnabled) {
+        mButtonUI->EnableCurrentDeal(credit >= mTotalBet);
+    }
+}
+
 void CBlackJack::TakeCredit(int64_t credit) {
     CUserData::GetInstance().SubCredit(credit);
     CUserData::GetInstance().Save();
@@ -373,6 +391,7 @@ void CBlackJack::StartIdle() {
     mGameStatus = GS_IDLE;
     mDoubleDown = false;
     mWaitStart = false;
+    mDealSent = false;
     mWatingDoubleDown = false;
     mInsuranceEnabled = false;
     mWatingInsurance = false;
@@ -470,6 +489,7 @@ void CBlackJack::DoubleBet() {
 }
 
 void CBlackJack::SendBetToSpot() {
+    mDealSent = true;
     mBetUI->UpdatePlayerChipForBet(mTotalBet);
     mBetUI->ChipToBettingDeck(engine::Bind(this, &CBlackJack::OnDealResult));
 }
@@ -554,6 +574,7 @@ void CBlackJack::StartGame() {
 }
 
 void CBlackJack::ResetReGameButton() {
+    mDealSent = false; // the stake was refused: the bet waits again
     switch (mButtonUI->GetUIMode()) {
     case 0:
         mButtonUI->EnableClear(true);

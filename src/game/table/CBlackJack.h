@@ -152,6 +152,8 @@ private:
     // Set up and not shut down: the entry points of a round act only then.
     bool IsLive() const;
     int64_t Credit() const;
+    // Chips bought while a bet waits make that bet dealable at once.
+    void OfferDealForNewCredit();
     void TakeCredit(int64_t credit);
     void After(float seconds, void (CBlackJack::*step)());
     void After(float seconds, void (CBlackJack::*step)(bool), bool param);
@@ -280,6 +282,8 @@ private:
     bool mOnRebet = false;
     bool mReGame = false;
     bool mWaitStart = false;
+    bool mDealSent = false;   // the bet's stack is on its way to the spot
+    int64_t mSeenCredit = -1; // the credit the deal buttons were last checked against
     bool mWatingDoubleDown = false;
     bool mWaitCardMove = false;
     bool mDealerStepDone = false;

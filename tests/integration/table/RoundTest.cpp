@@ -347,6 +347,21 @@ TEST_F(Round, ADealTheCreditCannotCoverOpensTheShop) {
         "expect interactable gameButton/clear true\nexpect bet 110");
 }
 
+// A player whose bet the credit cannot cover buys chips (here set directly, as a purchase grants them):
+// the waiting bet becomes dealable at once, in both layouts, without Clear and Rebet.
+TEST_F(Round, ChipsBoughtWhileABetWaitsLightUpDeal) {
+    Run("set credit 50\nclick betting/bet1/bet3\nexpect bet 100\ntick 2\n"
+        "expect interactable gameButton/deal false\nset credit 1000\ntick 2\n"
+        "expect interactable gameButton/deal true");
+    Run("set credit 100\nshoe SK D9 S9 D8\nclick gameButton/deal\nwait 6\nclick gameButton/stand\nwait "
+        "8\nexpect state "
+        "GS_IDLE\n"
+        "set credit 0\nclick gameButton/rebet\nexpect bet 100\nexpect interactable gameButton/dealregame "
+        "false\n"
+        "set credit 150\ntick 2\nexpect interactable gameButton/dealregame true\n"
+        "expect interactable gameButton/doublebet false");
+}
+
 TEST_F(Round, ADoubleTapOnHitDealsOneCard) {
     DealHundred("S2 D9 S3 D7 S4 S5 S6");
     ASSERT_TRUE(UntilState(CBlackJack::GS_PLAYER_STEP));
