@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
+#include "engine/assets/ResourceLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -209,6 +211,91 @@ TEST_F(SdlBackendTest, WithoutSoundDeviceTheGameStillStartsSilently) {
     EXPECT_TRUE(backend.IsAudioFallback());
     ASSERT_NE(backend.GetAudio(), nullptr);
     EXPECT_NE(dynamic_cast<HeadlessAudio*>(backend.GetAudio()), nullptr);
+}
+
+// The pixels of a PNG as RGB bytes (empty if it cannot be read).
+std::vector<Uint8> PixelsOf(const std::string& png) {
+    std::vector<Uint8> out;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded)
+        return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        out.insert(out.end(), row, row + s->w * 3);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// The software renderer redraws only what changed: after a card moved and turned mid-flip, a fade, a new
+// text and a removed node, that frame must show exactly what drawing the whole frame again shows.
+TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedShowsTheSameFrameAsDrawingItAll) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlBackend backend;
+    backend.SetRendererKind(SdlBackend::RendererKind::Software);
+    BackendOptions o;
+    // The reference size: the felt is copied 1:1, so only the changed rectangles are drawn again.
+    o.width = 1366;
+    o.height = 768;
+    o.assetDir = TABLORA_ASSET_DIR;
+    ASSERT_TRUE(backend.Init(o));
+    ASSERT_EQ(backend.GetRendererName(), "software");
+    ResourceLoader assets(TABLORA_ASSET_DIR);
+    Scene scene;
+    scene.MainCamera().orthographicSize = 384;
+    Node* felt = scene.GetRoot()->CreateChild("felt");
+    felt->SetSize({1366, 768});
+    felt->AddComponent<Image>()->SetSprite(assets.LoadSprite("Blackjack/uisprite/table/felt"));
+    Node* card = scene.GetRoot()->CreateChild("card");
+    card->SetSize({100, 140});
+    card->AddComponent<Image>()->SetSprite(assets.LoadSprite("Blackjack/gamesprite/card/back"));
+    // A card lying still, scaled and off the pixel grid, that the turned one comes to overlap: redrawn
+    // in part, it would be resampled at other places than drawn whole.
+    Node* still = scene.GetRoot()->CreateChild("still");
+    still->SetSize({100, 140});
+    still->SetLocalPosition({100.3f, 0.6f, 0});
+    still->SetLocalScale({1.13f, 1.13f, 1});
+    still->AddComponent<Image>()->SetSprite(assets.LoadSprite("Blackjack/gamesprite/card/S9"));
+    Node* shade = scene.GetRoot()->CreateChild("shade");
+    shade->SetSize({120, 60});
+    shade->SetLocalPosition({150, 80, 0});
+    auto* shadeImage = shade->AddComponent<Image>();
+    shadeImage->SetColor({0, 0, 0, 1});
+    Node* label = scene.GetRoot()->CreateChild("label");
+    label->SetSize({200, 40});
+    label->SetLocalPosition({-150, -120, 0});
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(24);
+    text->SetColor({1, 1, 1, 1});
+    text->SetText("BET 10");
+    Node* chip = scene.GetRoot()->CreateChild("chip");
+    chip->SetSize({40, 40});
+    chip->SetLocalPosition({200, -100, 0});
+    chip->AddComponent<Image>()->SetColor({0.2f, 0.4f, 0.9f, 1});
+    backend.PumpEvents(scene);
+    backend.Present(scene);
+
+    card->SetLocalPosition({37.5f, 12.25f, 0});
+    card->SetLocalEuler({0, 55, 0});
+    shadeImage->SetColor({0, 0, 0, 0.4f});
+    text->SetText("BET 25");
+    chip->SetActive(false);
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string changed = (dir / ("sdl_damage_a_" + std::to_string(getpid()) + ".png")).string();
+    const std::string whole = (dir / ("sdl_damage_b_" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(backend.Screenshot(scene, changed));
+    backend.Present(scene, true);
+    ASSERT_TRUE(backend.Screenshot(scene, whole));
+    const auto a = PixelsOf(changed), b = PixelsOf(whole);
+    std::filesystem::remove(changed);
+    std::filesystem::remove(whole);
+    ASSERT_EQ(a.size(), 1366u * 768u * 3u);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += a[i] != b[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 // The drawn extent of every pixel brighter than the black background, in a screenshot.

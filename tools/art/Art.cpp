@@ -29,11 +29,12 @@ void set(cairo_t* cr, Rgb c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
-Canvas::Canvas(double logicalW, double logicalH) : mW(logicalW), mH(logicalH) {
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(mW * kScale)),
-                                          static_cast<int>(std::lround(mH * kScale)));
+Canvas::Canvas(double logicalW, double logicalH, double scale, bool opaque) : mW(logicalW), mH(logicalH) {
+    mSurface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                          static_cast<int>(std::lround(mW * scale)),
+                                          static_cast<int>(std::lround(mH * scale)));
     mCr = cairo_create(mSurface);
-    cairo_scale(mCr, kScale, kScale);
+    cairo_scale(mCr, scale, scale);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -23,7 +23,9 @@ void set(cairo_t* cr, Rgb c, double alpha = 1.0);
 
 class Canvas {
 public:
-    Canvas(double logicalW, double logicalH);
+    // scale: pixels per logical unit (kScale for sprites; a soft full-screen texture may use less).
+    // opaque: no alpha channel (the PNG is RGB), for images without a transparent pixel.
+    Canvas(double logicalW, double logicalH, double scale = kScale, bool opaque = false);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -104,7 +104,7 @@ double tableMockup(cairo_t* cr, double top) {
         draw(cr, path, ox + x * s, oy - y * s, scale * s, -deg);
     };
     const std::string ui = "Blackjack/uisprite/", card = "Blackjack/gamesprite/card/";
-    at(ui + "table/felt", 0, 0);
+    at(ui + "table/felt", 0, 0, kScale); // drawn at 1x
     at(ui + "top/bar", 0, 348);
     at(ui + "top/menu_btn", -640, 348);
     at(ui + "top/home_btn", -570, 348);

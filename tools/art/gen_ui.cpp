@@ -37,9 +37,13 @@ void goldStroke(cairo_t* cr, double width) {
 
 // ---------------------------------------------------------------- table
 
+// Drawn at 1x, not 2x: the felt is soft (grain, gradient), so the renderer's upscaling on larger screens
+// costs little in looks, while a 2x felt is four times the pixels to decode at start-up, to hold in memory
+// and to scale down on every frame the software renderer draws. It has no alpha: it is drawn without
+// blending.
 void felt() {
     const double W = 1366, H = 768;
-    Canvas c(W, H);
+    Canvas c(W, H, 1.0, true);
     cairo_t* cr = c.cr();
     cairo_pattern_t* g = cairo_pattern_create_radial(W / 2, H * 0.45, 60, W / 2, H * 0.45, 900);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.13, 0.50, 0.29);
@@ -61,10 +65,11 @@ void felt() {
         for (int x = 0; x < pw; ++x) {
             // sparse light and dark specks keep the PNG small while the grain stays visible
             double u = rng.uniform();
-            double n = (u < 0.14   ? -0.035
-                        : u > 0.86 ? 0.035
+            // (at 1x: a 3-pixel weave and softer specks look as the 2x felt did once scaled down)
+            double n = (u < 0.14   ? -0.025
+                        : u > 0.86 ? 0.025
                                    : 0.0) +
-                       (((x + y) % 6 == 0 || (x - y + 6000) % 6 == 0) ? 0.018 : 0);
+                       (((x + y) % 3 == 0 || (x - y + 6000) % 3 == 0) ? 0.012 : 0);
             uint32_t p = row[x];
             int ch[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                          static_cast<int>(p & 0xFF)};

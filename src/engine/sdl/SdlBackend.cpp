@@ -106,18 +106,36 @@ void Project(const Scene& scene, const Mat4& world, float x0, float y0, float x1
 
 constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 
+// Whether the projected quad goes through the rectangle calls (see DrawProjected).
+bool IsUpright(const SDL_Vertex (&v)[4]) {
+    constexpr float eps = 1e-3f;
+    return std::fabs(v[0].position.y - v[1].position.y) < eps &&
+           std::fabs(v[2].position.y - v[3].position.y) < eps &&
+           std::fabs(v[0].position.x - v[3].position.x) < eps &&
+           std::fabs(v[1].position.x - v[2].position.x) < eps && v[1].position.x > v[0].position.x &&
+           v[0].position.y > v[3].position.y;
+}
+
+// Whether the quad's pixels are resampled from its texture (turned, or a size other than the texture's):
+// then a clipped draw samples at other places than a whole one.
+bool IsResampled(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+    if (!IsUpright(v))
+        return true;
+    if (!texture)
+        return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    // The software renderer copies 1:1 when the rectangle, cut to whole pixels, has the texture's size.
+    return static_cast<int>(v[1].position.x - v[3].position.x) != w ||
+           static_cast<int>(v[1].position.y - v[3].position.y) != h;
+}
+
 // Draws the projected quad. An upright, unmirrored rectangle (every UI element, a card lying flat) goes
 // through the rectangle calls, which the software renderer fills and blits many times faster than it
 // rasterises triangles; anything turned goes through SDL_RenderGeometry.
 void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4],
                    bool opaqueTexture = false) {
-    constexpr float eps = 1e-3f;
-    const bool upright = std::fabs(v[0].position.y - v[1].position.y) < eps &&
-                         std::fabs(v[2].position.y - v[3].position.y) < eps &&
-                         std::fabs(v[0].position.x - v[3].position.x) < eps &&
-                         std::fabs(v[1].position.x - v[2].position.x) < eps &&
-                         v[1].position.x > v[0].position.x && v[0].position.y > v[3].position.y;
-    if (!upright) {
+    if (!IsUpright(v)) {
         if (texture)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         else
@@ -144,10 +162,29 @@ void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
     SDL_RenderCopyF(renderer, texture, nullptr, &rect);
 }
 
-// Whether every pixel of a surface is fully opaque.
+// Whether every pixel of a surface is fully opaque. 32-bit surfaces (what PNGs with alpha decode to) are
+// scanned in place: a converted copy of a full-screen image would double the peak memory of loading it.
 bool IsOpaque(SDL_Surface* surface) {
-    if (!surface->format->Amask)
+    const SDL_PixelFormat* format = surface->format;
+    if (!format->Amask)
         return true;
+    if (format->BytesPerPixel == 4) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return false;
+        bool opaque = true;
+        for (int y = 0; y < surface->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if ((row[x] & format->Amask) != format->Amask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        return opaque;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
@@ -210,6 +247,14 @@ bool HaveDisplay(std::string& why) {
 }
 
 } // namespace
+
+// One item of the frame, ready to draw: its texture (null: a plain fill) and projected corners.
+struct PreparedItem {
+    SDL_Texture* texture = nullptr;
+    SDL_Vertex v[4];
+    bool opaque = false;
+    PixelRect box;
+};
 
 SdlBackend::SdlBackend() = default;
 
@@ -484,21 +529,35 @@ void* SdlBackend::SpriteTexture(const DrawItem& item, bool& opaque) {
     return texture;
 }
 
-void SdlBackend::DrawQuad(const Scene& scene, const DrawItem& item) {
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;
+void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
+    PreparedItem p;
     if (item.sprite) {
-        texture = static_cast<SDL_Texture*>(SpriteTexture(item, opaque));
-        if (!texture)
+        p.texture = static_cast<SDL_Texture*>(SpriteTexture(item, p.opaque));
+        if (!p.texture)
             return;
     }
-    SDL_Vertex v[4];
     const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
-    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), v);
-    DrawProjected(mRenderer, texture, v, opaque);
+    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
+    AddPrepared(p, p.opaque ? 1 : 0);
 }
 
-void SdlBackend::DrawText(const Scene& scene, const DrawItem& item) {
+void SdlBackend::AddPrepared(const PreparedItem& item, uint64_t extra) {
+    DamageTracker::Mark mark;
+    mark.image = item.texture;
+    for (int i = 0; i < 4; ++i) {
+        mark.corners[2 * i] = item.v[i].position.x;
+        mark.corners[2 * i + 1] = item.v[i].position.y;
+    }
+    const SDL_Color c = item.v[0].color;
+    mark.color = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                 static_cast<uint32_t>(c.b) << 8 | c.a;
+    mark.extra = extra;
+    mark.whole = IsResampled(item.texture, item.v);
+    mPrepared.push_back(item);
+    mPrepared.back().box = mDamage.Add(mark);
+}
+
+void SdlBackend::PrepareText(const Scene& scene, const DrawItem& item) {
     const float ppu = PixelsPerUnit(scene);
     const float sx = ColumnLength(item.world, 0) * ppu, sy = ColumnLength(item.world, 1) * ppu;
     if (sx <= 0 || sy <= 0)
@@ -531,24 +590,42 @@ void SdlBackend::DrawText(const Scene& scene, const DrawItem& item) {
     const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
     const float x0 = column == 0 ? -hx : column == 1 ? -w * 0.5f : hx - w;
     const float y1 = row == 0 ? hy : row == 1 ? h * 0.5f : -hy + h;
-    SDL_Vertex v[4];
-    Project(scene, item.world, x0, y1 - h, x0 + w, y1, ToSdl(item.color), v);
+    PreparedItem p;
+    p.texture = entry->texture;
+    Project(scene, item.world, x0, y1 - h, x0 + w, y1, ToSdl(item.color), p.v);
     // Snap the block to whole pixels (one shift for all corners) so unrotated text is not resampled.
-    const float dx = std::round(v[3].position.x) - v[3].position.x;
-    const float dy = std::round(v[3].position.y) - v[3].position.y;
-    for (auto& vertex : v) {
+    const float dx = std::round(p.v[3].position.x) - p.v[3].position.x;
+    const float dy = std::round(p.v[3].position.y) - p.v[3].position.y;
+    for (auto& vertex : p.v) {
         vertex.position.x += dx;
         vertex.position.y += dy;
     }
-    DrawProjected(mRenderer, entry->texture, v);
+    // A text cache texture may be freed and its address reused for another text: the text tells them apart.
+    AddPrepared(p, std::hash<std::string>{}(item.text) ^ (static_cast<uint64_t>(pixelSize) << 1));
 }
 
-void SdlBackend::Draw(Scene& scene) {
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
+bool SdlBackend::Draw(Scene& scene, bool full) {
     scene.CollectDrawList(mDrawList);
+    const Vec2 size = GetScreenSize();
+    mDamage.Begin(static_cast<int>(size.x), static_cast<int>(size.y));
+    mPrepared.clear();
     for (const DrawItem& item : mDrawList)
-        item.kind == DrawItem::Kind::Text ? DrawText(scene, item) : DrawQuad(scene, item);
+        item.kind == DrawItem::Kind::Text ? PrepareText(scene, item) : PrepareQuad(scene, item);
+    // Only the software renderer draws straight onto the window surface, which keeps its pixels between
+    // presents; a GPU back buffer is undefined after one, so it is drawn whole.
+    const std::vector<PixelRect> rects = mDamage.Finish(full || mRendererName != "software");
+    for (const PixelRect& r : rects) {
+        const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(mRenderer, &clip);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(mRenderer, &clip); // (SDL_RenderClear would ignore the clip rectangle)
+        for (const PreparedItem& p : mPrepared)
+            if (p.box.Intersects(r))
+                DrawProjected(mRenderer, p.texture, p.v, p.opaque);
+    }
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    return !rects.empty();
 }
 
 void SdlBackend::Present(Scene& scene, bool force) {
@@ -557,10 +634,13 @@ void SdlBackend::Present(Scene& scene, bool force) {
     const uint64_t version = scene.GetVisualVersion();
     if (!force && !mForceNext && version == mPresentedVersion)
         return;
-    Draw(scene);
-    SDL_RenderPresent(mRenderer);
+    const bool full = force || mForceNext;
     mPresentedVersion = version;
     mForceNext = false;
+    // A new version that moved no pixel (a node moved behind another, a change undone) shows nothing new.
+    if (!Draw(scene, full))
+        return;
+    SDL_RenderPresent(mRenderer);
     ++mPresentCount;
 }
 
@@ -591,7 +671,7 @@ void SdlBackend::WaitNextTick(int targetFps) {
 bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
     if (!mRenderer)
         return false;
-    Draw(scene);
+    Draw(scene, mForceNext);
     const Vec2 size = GetScreenSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     // RGB, no alpha: the window surface's alpha byte is not meaningful and would make the PNG transparent.

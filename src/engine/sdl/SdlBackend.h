@@ -2,11 +2,14 @@
 // The SDL2 backend: a resizable window, a renderer that draws the scene's draw list (quads projected
 // through their full 3D world matrix, sprites, texts), input into the scene's queues, SDL_mixer audio and a
 // frame pacer that sleeps until the next tick. It draws and presents only when the scene's visual version
-// moved or the window needs it, so a still screen costs almost nothing.
+// moved or the window needs it, so a still screen costs almost nothing; on the software renderer, whose
+// window surface keeps its pixels, it redraws only the rectangles that changed (DamageTracker).
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/DamageTracker.h"
 #include "engine/core/DrawList.h"
 #include "engine/platform/Backend.h"
 
@@ -15,6 +18,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
+struct PreparedItem;
 class SdlTextCache;
 class SystemClock;
 
@@ -51,9 +55,13 @@ public:
 private:
     void Shutdown();
     bool CreateRenderer();
-    void Draw(Scene& scene);
-    void DrawQuad(const Scene& scene, const DrawItem& item);
-    void DrawText(const Scene& scene, const DrawItem& item);
+    // Draws the frame: everything when `full`, else only what changed since the last drawn frame. False
+    // when no pixel changed.
+    bool Draw(Scene& scene, bool full);
+    // Turn a draw-list item into what the renderer draws (nothing if it cannot be drawn).
+    void PrepareQuad(const Scene& scene, const DrawItem& item);
+    void PrepareText(const Scene& scene, const DrawItem& item);
+    void AddPrepared(const PreparedItem& item, uint64_t extra);
     // The sprite's texture (loaded on first use; null if it cannot be), and whether it has no transparency.
     void* SpriteTexture(const DrawItem& item, bool& opaque);
     Vec2 WindowToPixels(float x, float y) const;
@@ -72,6 +80,8 @@ private:
     bool mSdlInitialised = false;
     bool mTextInput = false;
     DrawList mDrawList;
+    std::vector<PreparedItem> mPrepared;
+    DamageTracker mDamage;
     uint64_t mPresentedVersion = 0;
     bool mForceNext = true;
     long mPresentCount = 0;

@@ -202,13 +202,14 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixelS
     TTF_Font* font = Font(0, bold, pixelSize);
     if (!font)
         return nullptr;
+    // The fallback face is opened only for a text that needs it: it is a large font, and every size of
+    // it is a face of its own, several MB each.
     bool mixed = false;
-    if (Font(1, bold, pixelSize))
-        for (const auto& cp : Decode(text))
-            if (cp.cp != '\n' && !TTF_GlyphIsProvided32(font, cp.cp)) {
-                mixed = true;
-                break;
-            }
+    for (const auto& cp : Decode(text))
+        if (cp.cp != '\n' && !TTF_GlyphIsProvided32(font, cp.cp)) {
+            mixed = Font(1, bold, pixelSize) != nullptr;
+            break;
+        }
     TTF_SetFontWrappedAlign(font, align == HAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == HAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                             : TTF_WRAPPED_ALIGN_RIGHT);
