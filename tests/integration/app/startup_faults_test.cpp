@@ -99,8 +99,15 @@ TEST_P(StartupFaults, ClearLogLineAndAPlayableGame) {
     c.damage(data, assets);
     std::ofstream(script) << kAcceptTerms << c.round;
     std::string prefix;
-    if (c.asNobody && ::geteuid() == 0)
+    if (c.asNobody && ::geteuid() == 0) {
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        // Root ignores folder permissions, so this case runs the game as nobody; a build inside a folder
+        // nobody may enter (a checkout under /root) cannot be run that way at all.
+        if (testing_support::RunCommand(prefix + "test -x " TABLORA_BINARY_DIR
+                                                 "/tablora -a -r " TABLORA_ASSET_DIR "/kinfo.txt")
+                .status != 0)
+            GTEST_SKIP() << "the build folder is not reachable by an unprivileged user";
+    }
     const std::string game = prefix + TABLORA_BINARY_DIR "/tablora --headless --assets " + assets.string() +
                              " --data-dir " + data.string() + " --script " + script.string();
     const auto r = testing_support::RunCommand(game);
