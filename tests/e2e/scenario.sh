@@ -43,17 +43,8 @@ mkdir -p "$work/data"
 if has "terms accepted"; then printf '{"tac": 1}\n' >"$work/data/settings.json"; fi
 net=
 if has https; then
-    (
-        cd "$work"
-        ec="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-        openssl req -x509 $ec -keyout ca.key -out ca.pem -days 2 -subj /CN=TabloraScenarioCA \
-            -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign 2>/dev/null
-        openssl req $ec -keyout server.key -out server.csr -subj /CN=127.0.0.1 2>/dev/null
-        printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >server.ext
-        openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 \
-            -extfile server.ext 2>/dev/null
-        printf '200\n{"result":"success"}' >reply
-    )
+    "$(dirname "$server")/make_test_certs.sh" "$work"
+    printf '200\n{"result":"success"}' >"$work/reply"
     python3 "$server" "$work/server.pem" "$work/server.key" "$work/port" "$work/requests.jsonl" "$work/reply" &
     server_pid=$!
     i=0

@@ -23,23 +23,11 @@
 
 namespace testing_support {
 
-// In dir: ca.pem/ca.key, a CA; server.pem/server.key, a server certificate it signed (SAN IP:127.0.0.1);
-// other.pem, a second CA that signed nothing here; rogue.pem/rogue.key, a self-signed server certificate
-// nobody trusts (same SAN). False with openssl's output on failure.
+// In dir, the certificates of make_test_certs.sh (ca, server, other, rogue). False with openssl's output
+// on failure.
 inline bool MakeTestCertificates(const std::filesystem::path& dir, std::string& output) {
-    std::ofstream(dir / "server.ext") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                                         "extendedKeyUsage=serverAuth\n";
-    const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    const std::string ca =
-        " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign";
-    const auto r = RunCommand(
-        "cd " + dir.string() + " && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2" +
-        " -subj /CN=TabloraTestCA" + ca + " && openssl req -x509" + ec +
-        " -keyout other.key -out other.pem -days 2 -subj /CN=OtherCA" + ca + " && openssl req" + ec +
-        " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem" +
-        " -days 2 -extfile server.ext && openssl req -x509" + ec +
-        " -keyout rogue.key -out rogue.pem -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1");
+    const auto r =
+        RunCommand(std::string(TABLORA_SOURCE_DIR) + "/tests/support/make_test_certs.sh " + dir.string());
     output = r.output;
     return r.status == 0;
 }
