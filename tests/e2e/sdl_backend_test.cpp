@@ -2,6 +2,7 @@
 // redraw-on-change rule, tick pacing, the text cache bound, SDL_mixer voice states and the silent fallback.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -296,6 +297,57 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedShowsTheSameFrameAsDrawingItAll) 
     for (size_t i = 0; i < a.size(); ++i)
         differing += a[i] != b[i];
     EXPECT_EQ(differing, 0u);
+}
+
+// A scaled sprite far larger than the window (a popup's dimmer covering any aspect) draws its visible
+// part, placed as the whole would be. Drawn whole it would first be scaled into a surface of its own
+// size: 80 GB here, which SDL cannot allocate, so nothing would show.
+TEST_F(SdlBackendTest, AScaledSpriteMuchLargerThanTheWindowDrawsItsVisiblePart) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto dir = std::filesystem::temp_directory_path() / ("sdl_big_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    // 1024 x 512 texels: the left half red, the right half blue.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_RGBA32);
+    const SDL_Rect left{0, 0, 512, 512}, right{512, 0, 512, 512};
+    SDL_FillRect(art, &left, SDL_MapRGBA(art->format, 255, 0, 0, 255));
+    SDL_FillRect(art, &right, SDL_MapRGBA(art->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(art, (dir / "halves.png").string().c_str()), 0);
+    SDL_FreeSurface(art);
+
+    SdlBackend backend;
+    backend.SetRendererKind(SdlBackend::RendererKind::Software);
+    BackendOptions o;
+    o.width = 640;
+    o.height = 360;
+    ASSERT_TRUE(backend.Init(o));
+    ResourceLoader assets(dir.string());
+    Scene scene;
+    scene.MainCamera().orthographicSize = 180; // a world unit is a pixel
+    Node* big = scene.GetRoot()->CreateChild("big");
+    big->SetSize({200000, 100000}); // about 195 pixels a texel
+    // The red-blue edge 100.5 units right of the centre: screen x 420.5.
+    big->SetLocalPosition({100.5f, 0, 0});
+    big->AddComponent<Image>()->SetSprite(assets.LoadSprite("halves"));
+    backend.PumpEvents(scene);
+    const std::string png = (dir / "shot.png").string();
+    ASSERT_TRUE(backend.Screenshot(scene, png));
+    const auto px = PixelsOf(png);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(px.size(), 640u * 360u * 3u);
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    // Away from the edge, where a linear stretch blends the two texels beside it.
+    for (int y : {0, 180, 359}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(at(0, y), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(at(300, y), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(at(540, y), (std::array<int, 3>{0, 0, 255}));
+        EXPECT_EQ(at(639, y), (std::array<int, 3>{0, 0, 255}));
+        EXPECT_GT(at(410, y)[0], at(410, y)[2]);
+        EXPECT_GT(at(431, y)[2], at(431, y)[0]);
+    }
 }
 
 // The drawn extent of every pixel brighter than the black background, in a screenshot.

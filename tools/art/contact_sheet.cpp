@@ -204,11 +204,10 @@ int main(int argc, char** argv) {
 
     heading(cr, "Buttons, badges and popups", y);
     y += 24;
-    y = gallery(
-        cr,
-        listUnder("Blackjack/uisprite", {"Blackjack/uisprite/betting", "Blackjack/uisprite/betbutton",
-                                         "Blackjack/uisprite/table/felt", "Blackjack/uisprite/popup/dim"}),
-        y, "Blackjack/uisprite/");
+    y = gallery(cr,
+                listUnder("Blackjack/uisprite", {"Blackjack/uisprite/betting", "Blackjack/uisprite/betbutton",
+                                                 "Blackjack/uisprite/table/felt"}),
+                y, "Blackjack/uisprite/");
 
     cairo_destroy(cr);
     const int used = static_cast<int>(std::min(maxH, y + 10));

@@ -551,12 +551,6 @@ void panel(const std::string& path, double W, double H, const std::string& title
 }
 
 void popups() {
-    {
-        Canvas c(16, 16);
-        cairo_set_source_rgba(c.cr(), 0, 0, 0, 0.6);
-        cairo_paint(c.cr());
-        save(c, "popup/dim");
-    }
     panel("popup/panel", 560, 340, "");
     button("popup/ok", 200, 64, kGreen, "OK");
     button("popup/cancel", 200, 64, kGrey, "CANCEL");

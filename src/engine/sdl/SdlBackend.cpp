@@ -130,11 +130,43 @@ bool IsResampled(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
            static_cast<int>(v[1].position.y - v[3].position.y) != h;
 }
 
+// Cuts a scaled copy down to the texels that reach the target of width x height pixels. SDL's software
+// renderer scales a copy that crosses the target's edge into a temporary surface of the copy's whole size
+// first: a 32-texel dimmer stretched to 6000 x 3312 cost 80 MB and a scale of 20 million pixels each time
+// it was drawn. The cut is at whole texels and keeps the scale exactly, so the pixels are the uncut
+// copy's; what is left outside the target is less than a texel on each side. False when nothing of it
+// is inside.
+bool ClipScaledCopy(SDL_Texture* texture, SDL_FRect& dst, SDL_Rect& src, int width, int height) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    src = {0, 0, tw, th};
+    if (dst.w <= 0 || dst.h <= 0 || tw <= 0 || th <= 0 || dst.x >= static_cast<float>(width) ||
+        dst.y >= static_cast<float>(height) || dst.x + dst.w <= 0 || dst.y + dst.h <= 0)
+        return false;
+    // A 1:1 copy is clipped by the blit itself; so is one inside the target.
+    const bool scaled = static_cast<int>(dst.w) != tw || static_cast<int>(dst.h) != th;
+    if (!scaled || (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= static_cast<float>(width) &&
+                    dst.y + dst.h <= static_cast<float>(height)))
+        return true;
+    // Texels per pixel, in double: a stretch of thousands of pixels per texel still lands on the pixel.
+    const double ux = tw / static_cast<double>(dst.w), uy = th / static_cast<double>(dst.h);
+    const int sx0 = std::max(0, static_cast<int>(std::floor(-dst.x * ux)));
+    const int sy0 = std::max(0, static_cast<int>(std::floor(-dst.y * uy)));
+    const int sx1 = std::min(tw, static_cast<int>(std::ceil((width - dst.x) * ux)));
+    const int sy1 = std::min(th, static_cast<int>(std::ceil((height - dst.y) * uy)));
+    if (sx1 <= sx0 || sy1 <= sy0)
+        return false;
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    dst = {static_cast<float>(dst.x + sx0 / ux), static_cast<float>(dst.y + sy0 / uy),
+           static_cast<float>(src.w / ux), static_cast<float>(src.h / uy)};
+    return true;
+}
+
 // Draws the projected quad. An upright, unmirrored rectangle (every UI element, a card lying flat) goes
 // through the rectangle calls, which the software renderer fills and blits many times faster than it
 // rasterises triangles; anything turned goes through SDL_RenderGeometry.
-void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4],
-                   bool opaqueTexture = false) {
+void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4], bool opaqueTexture,
+                   int width, int height) {
     if (!IsUpright(v)) {
         if (texture)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -143,8 +175,8 @@ void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
         SDL_RenderGeometry(renderer, texture, v, 4, QUAD_INDICES, 6);
         return;
     }
-    const SDL_FRect rect{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
-                         v[1].position.y - v[3].position.y};
+    SDL_FRect rect{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
+                   v[1].position.y - v[3].position.y};
     const SDL_Color c = v[0].color;
     // Blending costs the software renderer several times a plain fill or copy: skip it where the result
     // is opaque anyway.
@@ -159,7 +191,9 @@ void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
     SDL_SetTextureAlphaMod(texture, c.a);
     if (opaqueTexture)
         SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer, texture, nullptr, &rect);
+    SDL_Rect src;
+    if (ClipScaledCopy(texture, rect, src, width, height))
+        SDL_RenderCopyF(renderer, texture, &src, &rect);
 }
 
 // Whether every pixel of a surface is fully opaque. 32-bit surfaces (what PNGs with alpha decode to) are
@@ -622,7 +656,8 @@ bool SdlBackend::Draw(Scene& scene, bool full) {
         SDL_RenderFillRect(mRenderer, &clip); // (SDL_RenderClear would ignore the clip rectangle)
         for (const PreparedItem& p : mPrepared)
             if (p.box.Intersects(r))
-                DrawProjected(mRenderer, p.texture, p.v, p.opaque);
+                DrawProjected(mRenderer, p.texture, p.v, p.opaque, static_cast<int>(size.x),
+                              static_cast<int>(size.y));
     }
     SDL_RenderSetClipRect(mRenderer, nullptr);
     return !rects.empty();
