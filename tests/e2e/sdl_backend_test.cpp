@@ -19,11 +19,13 @@
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlTextCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -441,6 +443,47 @@ TEST_F(SdlTextTest, AMissingBoldFaceFallsBackToTheRegularOneLoggedOnce) {
         fontErrors += line.text.find("cannot open font") != std::string::npos;
     EXPECT_EQ(fontErrors, 1);
     EXPECT_TRUE(log.Contains("bold texts use the regular face"));
+}
+
+// A counting credit makes a new text every frame. The cache keeps to its byte budget across frames, yet
+// never frees a texture the frame being prepared still has to draw.
+TEST_F(SdlBackendTest, TextCacheKeepsToItsBudgetButNotWithinAFrame) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 320, 200, 0);
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr);
+    {
+        constexpr size_t budget = 64 * 1024;
+        SdlTextCache cache(renderer, std::filesystem::path(TABLORA_ASSET_DIR) / "fonts", 256, budget);
+        for (int frame = 0; frame < 300; ++frame) {
+            cache.NewFrame();
+            EXPECT_LE(cache.Bytes(), budget);
+            ASSERT_NE(cache.Get("1,000", 30, true, 0, SdlTextCache::HAlign::Center), nullptr);
+            ASSERT_NE(cache.Get(std::to_string(1000 + frame * 7), 30, true, 0, SdlTextCache::HAlign::Center),
+                      nullptr);
+        }
+        EXPECT_LT(cache.Size(), 40u);
+
+        // One frame with far more text than the budget: every texture stays valid until the next frame.
+        cache.NewFrame();
+        std::vector<SDL_Texture*> drawn;
+        for (int i = 0; i < 60; ++i) {
+            const auto* e = cache.Get("line " + std::to_string(i) + " of a long dialog text", 30, false, 0,
+                                      SdlTextCache::HAlign::Left);
+            ASSERT_NE(e, nullptr);
+            drawn.push_back(e->texture);
+        }
+        EXPECT_GT(cache.Bytes(), budget);
+        for (SDL_Texture* t : drawn)
+            EXPECT_EQ(SDL_QueryTexture(t, nullptr, nullptr, nullptr, nullptr), 0) << SDL_GetError();
+        cache.NewFrame();
+        EXPECT_LE(cache.Bytes(), budget);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    TTF_Quit();
 }
 
 // With no sound card SDL's probing makes ALSA print a page of errors: the game says it once.

@@ -639,6 +639,8 @@ void SdlBackend::PrepareText(const Scene& scene, const DrawItem& item) {
 }
 
 bool SdlBackend::Draw(Scene& scene, bool full) {
+    if (mText)
+        mText->NewFrame();
     scene.CollectDrawList(mDrawList);
     const Vec2 size = GetScreenSize();
     mDamage.Begin(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -12,8 +12,10 @@
 
 namespace engine {
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, size_t capacity)
-    : mRenderer(renderer), mFontDir(std::move(fontDir)), mCapacity(std::max<size_t>(capacity, 1)) {}
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, size_t capacity,
+                           size_t byteBudget)
+    : mRenderer(renderer), mFontDir(std::move(fontDir)), mCapacity(std::max<size_t>(capacity, 1)),
+      mByteBudget(byteBudget) {}
 
 SdlTextCache::~SdlTextCache() {
     Clear();
@@ -28,6 +30,7 @@ void SdlTextCache::Clear() {
         SDL_DestroyTexture(slot.entry.texture);
     mLru.clear();
     mIndex.clear();
+    mBytes = 0;
 }
 
 TTF_Font* SdlTextCache::Font(int face, bool bold, int pixelSize) {
@@ -196,6 +199,7 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixelS
            std::to_string(static_cast<int>(align));
     if (auto it = mIndex.find(key); it != mIndex.end()) {
         mLru.splice(mLru.begin(), mLru, it->second);
+        it->second->frame = mFrame;
         return &it->second->entry;
     }
 
@@ -229,15 +233,25 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixelS
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     // Drawn 1:1 on screen: nearest keeps glyph edges sharp.
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
-    mLru.push_front(Slot{key, entry});
+    const size_t bytes = static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
+    mLru.push_front(Slot{key, entry, bytes, mFrame});
     mIndex.emplace(std::move(key), mLru.begin());
+    mBytes += bytes;
     Evict();
     return &mLru.front().entry;
 }
 
+void SdlTextCache::NewFrame() {
+    ++mFrame;
+    Evict();
+}
+
 void SdlTextCache::Evict() {
-    while (mLru.size() > mCapacity) {
+    // The frame's own texts are in use until it is drawn: the bounds wait for the next frame.
+    while (!mLru.empty() && (mLru.size() > mCapacity || mBytes > mByteBudget) &&
+           mLru.back().frame != mFrame) {
         SDL_DestroyTexture(mLru.back().entry.texture);
+        mBytes -= mLru.back().bytes;
         mIndex.erase(mLru.back().key);
         mLru.pop_back();
     }
