@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 using namespace engine;
@@ -117,6 +119,58 @@ TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
     EXPECT_FALSE(audio->IsPaused(v)); // nothing left to be paused
     audio->Pause(v);                  // pausing a silent voice does nothing
     EXPECT_FALSE(audio->IsPaused(v));
+}
+
+// The loudest sample the mixer put out since the last reset (the post-mix hook runs on the audio thread).
+std::atomic<int> gPeak{0};
+void TrackPeak(void*, Uint8* stream, int bytes) {
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    int peak = 0;
+    for (int i = 0; i < bytes / 2; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    gPeak = std::max(gPeak.load(), peak);
+}
+
+// A long looping tune plays from its file: nothing is decoded into memory, it sounds (at its volume), goes
+// round past its end, falls silent while paused and stops. Played once, it is decoded as before.
+TEST_F(SdlAudioTest, LongLoopingTuneIsStreamedFromItsFile) {
+    audio->SetStreamingFrom(1000); // the test tunes are small
+    Mix_SetPostMix(&TrackPeak, nullptr);
+    const int music = audio->CreateVoice();
+    audio->Play(music, longClip, true, 1);
+    EXPECT_TRUE(audio->IsStreaming(music));
+    EXPECT_EQ(longClip.data, nullptr);
+    // The tone is a +-3000 square: at full volume the mix reaches it, at half volume about half.
+    gPeak = 0;
+    EXPECT_TRUE(WaitFor([] { return gPeak.load() >= 2900; }));
+    std::this_thread::sleep_for(1200ms); // past the tune's one second
+    gPeak = 0;
+    EXPECT_TRUE(WaitFor([] { return gPeak.load() >= 2900; })) << "it goes round";
+    audio->SetVolume(music, 0.5f);
+    std::this_thread::sleep_for(200ms);
+    gPeak = 0;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(gPeak.load(), 1000);
+    EXPECT_LT(gPeak.load(), 2000);
+    audio->Pause(music);
+    std::this_thread::sleep_for(200ms);
+    gPeak = 0;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(gPeak.load(), 0);
+    EXPECT_TRUE(audio->IsPlaying(music));
+    audio->Resume(music);
+    audio->Stop(music);
+    EXPECT_FALSE(audio->IsPlaying(music));
+    EXPECT_FALSE(audio->IsStreaming(music));
+
+    audio->Play(music, longClip, false, 1);
+    EXPECT_FALSE(audio->IsStreaming(music));
+    EXPECT_NE(longClip.data, nullptr);
+    // A voice switching from a stream to a chunk and back, then released, leaves nothing playing.
+    audio->Play(music, longClip, true, 1);
+    EXPECT_TRUE(audio->IsStreaming(music));
+    audio->ReleaseVoice(music);
+    Mix_SetPostMix(nullptr, nullptr);
 }
 
 TEST_F(SdlAudioTest, OneShotsPlayBesideTheMainClipAndStopWithIt) {

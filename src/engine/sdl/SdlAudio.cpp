@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -35,9 +37,12 @@ SdlAudio::SdlAudio() = default;
 
 SdlAudio::~SdlAudio() {
     if (mOpen) {
+        // Halting detaches every stream's effect before the voices (and their streams) go.
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
+    if (mSilence)
+        Mix_FreeChunk(mSilence);
 }
 
 bool SdlAudio::Open(std::string* error) {
@@ -50,6 +55,7 @@ bool SdlAudio::Open(std::string* error) {
         return false;
     }
     mOpen = true;
+    mSilence = Mix_QuickLoad_RAW(mSilenceSamples.data(), static_cast<Uint32>(mSilenceSamples.size()));
     mChannels = Mix_AllocateChannels(16);
     mChannelTaken.assign(static_cast<size_t>(mChannels), false);
     return true;
@@ -125,6 +131,30 @@ Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
     return chunk;
 }
 
+bool SdlAudio::PlayStreamed(Voice& v, const AudioClip& clip, bool loop) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(clip.file, ec);
+    if (!loop || !mSilence || ec || size < mStreamFrom)
+        return false;
+    std::string why;
+    auto stream = SdlMusicStream::Open(clip.file, why);
+    if (!stream) {
+        Log::Info("SDL: playing " + clip.file.string() + " from memory (" + why + ")");
+        return false;
+    }
+    if (!stream->Play(v.channel, mSilence)) {
+        Log::Error(std::string("SDL: cannot play sound: ") + Mix_GetError());
+        return true; // the channel is halted; the voice stays silent like a failed play
+    }
+    v.stream = std::move(stream);
+    return true;
+}
+
+bool SdlAudio::IsStreaming(int voice) const {
+    const Voice* v = Find(voice);
+    return v && v->stream && IsPlaying(voice);
+}
+
 void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
     Voice* v = Find(voice);
     if (!v)
@@ -135,10 +165,16 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
         Resume(voice);
     if (!mOpen || v->channel < 0)
         return;
+    if (v->stream) {
+        Mix_HaltChannel(v->channel); // detaches the stream's effect before the stream goes
+        v->stream.reset();
+    }
+    Mix_Volume(v->channel, MixVolume(volume));
+    if (PlayStreamed(*v, clip, loop))
+        return;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
         return;
-    Mix_Volume(v->channel, MixVolume(volume));
     if (Mix_PlayChannel(v->channel, chunk, loop ? -1 : 0) < 0)
         Log::Error(std::string("SDL: cannot play sound: ") + Mix_GetError());
 }
@@ -173,6 +209,7 @@ void SdlAudio::Stop(int voice) {
         return;
     if (v->channel >= 0)
         Mix_HaltChannel(v->channel);
+    v->stream.reset();
     for (int ch : v->oneShots) {
         Mix_HaltChannel(ch);
         mChannelTaken[ch] = false;

@@ -3,11 +3,15 @@
 // channel too, so two tunes can cross-fade on two voices). One-shots never take the voice's channel: each
 // plays on a free extra channel that the voice tracks, so a one-shot does not cut the main clip and Play
 // does not cut a one-shot, while Stop, Pause and Resume act on both. Channels are polled (Mix_Playing), no
-// Mix_ChannelFinished callback, because that runs on the audio thread.
+// Mix_ChannelFinished callback, because that runs on the audio thread. A long looping clip (the background
+// music) is streamed from its file rather than decoded whole (SdlMusicStream).
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/sdl/SdlMusicStream.h"
 
 struct Mix_Chunk;
 
@@ -41,6 +45,9 @@ public:
 
     // Mixer channels in use by one-shots of a voice (tests).
     int GetOneShotChannelCount(int voice) const;
+    // Looping clips whose file has at least this many bytes are streamed (default 1 MiB).
+    void SetStreamingFrom(uintmax_t bytes) { mStreamFrom = bytes; }
+    bool IsStreaming(int voice) const;
 
 private:
     struct Voice {
@@ -50,10 +57,13 @@ private:
         bool loop = false;
         bool paused = false;
         float volume = 1;
+        std::unique_ptr<SdlMusicStream> stream; // the main clip, when streamed
     };
     Voice* Find(int voice);
     const Voice* Find(int voice) const;
     Mix_Chunk* Chunk(const AudioClip& clip);
+    // Starts a looping clip from its file; false if it is short or cannot be streamed.
+    bool PlayStreamed(Voice& v, const AudioClip& clip, bool loop);
     int FreeChannel();
     void DropFinishedOneShots(Voice& v);
 
@@ -61,6 +71,9 @@ private:
     int mChannels = 0;
     std::vector<bool> mChannelTaken; // by a voice's main clip or a tracked one-shot
     std::vector<Voice> mVoices;
+    uintmax_t mStreamFrom = uintmax_t{1} << 20;
+    std::vector<uint8_t> mSilenceSamples = std::vector<uint8_t>(4096, 0);
+    Mix_Chunk* mSilence = nullptr; // what a stream rides on
     // Chunks are made for this device's sample format; a clip decoded by another device is decoded again.
     std::shared_ptr<int> mToken = std::make_shared<int>(0);
 };
