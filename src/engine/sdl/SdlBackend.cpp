@@ -546,7 +546,16 @@ void* SdlBackend::SpriteTexture(const DrawItem& item, bool& opaque) {
     }
     SDL_Texture* texture = nullptr;
     opaque = false;
-    if (SDL_Surface* surface = IMG_Load(sprite.file.string().c_str())) {
+    SDL_Surface* surface = nullptr;
+    if (!sprite.fastFile.empty()) {
+        surface = IMG_Load(sprite.fastFile.string().c_str());
+        if (!surface)
+            Log::Error("SDL: damaged sprite file " + sprite.fastFile.string() + " (" + IMG_GetError() +
+                       "): loading " + sprite.file.filename().string() + " instead");
+    }
+    if (!surface)
+        surface = IMG_Load(sprite.file.string().c_str());
+    if (surface) {
         opaque = IsOpaque(surface);
         texture = SDL_CreateTextureFromSurface(mRenderer, surface);
         SDL_FreeSurface(surface);
