@@ -96,7 +96,7 @@ protected:
     }
 
     // The sprite drawn on a 200 x 200 window by a fresh backend: the screenshot's pixels.
-    std::vector<Uint32> Draw(const SpritePtr& sprite) {
+    std::vector<Uint32> Draw(const SpritePtr& sprite, Vec2 size = {96, 96}) {
         SdlBackend backend;
         backend.SetRendererKind(SdlBackend::RendererKind::Software);
         BackendOptions o;
@@ -106,7 +106,7 @@ protected:
         Scene scene;
         scene.MainCamera().orthographicSize = 100;
         Node* n = scene.GetRoot()->CreateChild("coin");
-        n->SetSize({96, 96});
+        n->SetSize(size);
         n->AddComponent<Image>()->SetSprite(sprite);
         backend.PumpEvents(scene);
         backend.Present(scene, true);
@@ -164,6 +164,19 @@ TEST_F(SpriteFallback, AMissingOrDamagedQuickFormIsLoggedAndThePngDrawsTheSame) 
     LogCapture log;
     EXPECT_TRUE(Draw(sprite) == reference);
     EXPECT_TRUE(log.Contains("loading coin.png instead"));
+}
+
+// The felt's BMP goes from the file straight into a texture: it must show exactly what its PNG shows.
+TEST_F(SpriteFallback, TheFeltReadStraightIntoATextureLooksAsItsPng) {
+    const SpritePtr felt = ResourceLoader(TABLORA_ASSET_DIR).LoadSprite("Blackjack/uisprite/table/felt");
+    ASSERT_EQ(felt->fastFile.extension(), ".bmp");
+    auto png = std::make_shared<Sprite>(*felt);
+    png->fastFile.clear();
+    LogCapture log;
+    const auto fromBmp = Draw(felt, {200, 200}), fromPng = Draw(png, {200, 200});
+    ASSERT_EQ(fromBmp.size(), 200u * 200u);
+    EXPECT_TRUE(fromBmp == fromPng);
+    EXPECT_FALSE(log.Contains("damaged"));
 }
 
 } // namespace
