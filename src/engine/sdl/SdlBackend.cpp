@@ -299,6 +299,32 @@ private:
     int mSaved = -1;
 };
 
+// At SDL_Init the X11 input method reads the locale's whole Compose table: about 11 ms for a UTF-8
+// locale, at every start. libX11 keeps a parsed copy (checked against the table file, private to the
+// user) only where it is given a folder for it, so give it one in the user's cache unless the session
+// already has one. The table and so typing stay the same. (libX11 never caches for root.)
+void UseComposeCache() {
+#ifdef __linux__
+    const char* home = std::getenv("HOME");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::error_code ec;
+    if (std::getenv("XCOMPOSECACHE") ||
+        (home && *home && std::filesystem::is_directory(std::filesystem::path(home) / ".compose-cache", ec)))
+        return;
+    std::filesystem::path dir = cache && *cache ? std::filesystem::path(cache)
+                                : home && *home ? std::filesystem::path(home) / ".cache"
+                                                : std::filesystem::path();
+    if (dir.empty() || dir.is_relative())
+        return;
+    dir /= "tablora/xcompose";
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec))
+        return;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    setenv("XCOMPOSECACHE", dir.c_str(), 0);
+#endif
+}
+
 // Whether a desktop display is there to open a window on. With neither X11 nor Wayland, SDL falls back
 // to its offscreen driver: the game would run invisibly, for ever.
 bool HaveDisplay(std::string& why) {
@@ -359,6 +385,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
                    "): start the game in a desktop session, or run it with --headless");
         return false;
     }
+    UseComposeCache();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL: cannot initialise video: ") + SDL_GetError());
         return false;
