@@ -79,8 +79,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TABLORA_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends comes from the shared libraries the binary links (dpkg-shlibdeps).
+# Depends comes from the shared libraries the binary links (dpkg-shlibdeps), plus libcurl, which the
+# HTTP client opens at run time and dpkg-shlibdeps therefore cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 # HTTPS to the support endpoint checks certificates; the terms pages open in the desktop's browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates, xdg-utils")
 include(CPack)

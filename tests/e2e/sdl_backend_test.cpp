@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -559,6 +560,52 @@ TEST_F(SdlBackendTest, NoSoundDeviceIsOneLogLine) {
         soundLines +=
             line.text.find("sound") != std::string::npos || line.text.find("audio") != std::string::npos;
     EXPECT_EQ(soundLines, 1);
+}
+
+// libX11 keeps its parsed Compose table only in a folder it is given: the backend gives it one in the
+// user's cache (private), unless the session set one or the user has libX11's own ~/.compose-cache.
+TEST_F(SdlBackendTest, TheComposeTableCacheGoesToTheUsersCacheUnlessOneIsSet) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("sdl_compose_" + std::to_string(getpid()));
+    const char* saved[] = {"HOME", "XDG_CACHE_HOME", "XCOMPOSECACHE"};
+    std::vector<std::optional<std::string>> before;
+    for (const char* name : saved)
+        before.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    struct Case {
+        const char* what;
+        const char* preset; // XCOMPOSECACHE before Init (null: unset)
+        bool userCacheDir;  // ~/.compose-cache exists
+        std::string expect; // XCOMPOSECACHE after Init ("" : unset)
+    };
+    const std::string ours = (root / "cache/tablora/xcompose").string();
+    const Case cases[] = {
+        {"nothing set", nullptr, false, ours},
+        {"set by the session", "/elsewhere", false, "/elsewhere"},
+        {"libX11's own folder", nullptr, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(root / "home");
+        if (c.userCacheDir)
+            fs::create_directories(root / "home/.compose-cache");
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+        c.preset ? setenv("XCOMPOSECACHE", c.preset, 1) : unsetenv("XCOMPOSECACHE");
+        {
+            SdlBackend backend;
+            ASSERT_TRUE(backend.Init({}));
+        }
+        const char* now = std::getenv("XCOMPOSECACHE");
+        EXPECT_EQ(now ? std::string(now) : std::string(), c.expect);
+        if (c.expect == ours) {
+            EXPECT_EQ(fs::status(ours).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
+    }
+    fs::remove_all(root);
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] ? setenv(saved[i], before[i]->c_str(), 1) : unsetenv(saved[i]);
 }
 
 } // namespace

@@ -48,6 +48,125 @@ Canvas::~Canvas() {
     cairo_surface_destroy(mSurface);
 }
 
+namespace {
+
+void put32le(std::vector<unsigned char>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void put32be(std::vector<unsigned char>& out, uint32_t v) {
+    for (int i = 3; i >= 0; --i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void writeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        std::exit(1);
+    }
+}
+
+// Opaque art as a 32-bit top-down BMP with bit fields 0x00RRGGBB: the pixel layout of a desktop window,
+// so the game reads it straight into a texture without decoding or converting.
+std::vector<unsigned char> encodeBmp(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const uint32_t headerBytes = 14 + 40 + 12, pixelBytes = static_cast<uint32_t>(w) * h * 4;
+    std::vector<unsigned char> out{'B', 'M'};
+    put32le(out, headerBytes + pixelBytes);
+    put32le(out, 0);
+    put32le(out, headerBytes);
+    put32le(out, 40);
+    put32le(out, static_cast<uint32_t>(w));
+    put32le(out, static_cast<uint32_t>(-h)); // negative height: rows run top down
+    put32le(out, 1 | (32 << 16));            // one plane, 32 bits per pixel
+    put32le(out, 3);                         // BI_BITFIELDS
+    put32le(out, pixelBytes);
+    for (int i = 0; i < 4; ++i)
+        put32le(out, 0); // resolution, palette
+    put32le(out, 0x00FF0000);
+    put32le(out, 0x0000FF00);
+    put32le(out, 0x000000FF);
+    out.reserve(out.size() + pixelBytes);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            put32le(out, row[x] & 0x00FFFFFFu); // cairo leaves the unused byte undefined
+    }
+    return out;
+}
+
+// Art with transparency as QOI (RGBA, straight alpha): a few times quicker to decode than PNG at about
+// its size. Unpremultiplied exactly as cairo's PNG writer does, so both files hold the same pixels.
+std::vector<unsigned char> encodeQoi(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<unsigned char> out{'q', 'o', 'i', 'f'};
+    put32be(out, static_cast<uint32_t>(w));
+    put32be(out, static_cast<uint32_t>(h));
+    out.push_back(4); // RGBA
+    out.push_back(0); // sRGB with linear alpha
+    struct Px {
+        unsigned char r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Px&) const = default;
+    };
+    Px index[64];
+    Px prev{0, 0, 0, 255};
+    int run = 0;
+    const long count = static_cast<long>(w) * h;
+    for (long i = 0; i < count; ++i) {
+        const uint32_t v =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(i / w) * stride)[i % w];
+        Px p;
+        p.a = static_cast<unsigned char>(v >> 24);
+        if (p.a != 0) {
+            auto un = [&](uint32_t c) { return static_cast<unsigned char>((c * 255 + p.a / 2) / p.a); };
+            p.r = un((v >> 16) & 0xFF);
+            p.g = un((v >> 8) & 0xFF);
+            p.b = un(v & 0xFF);
+        }
+        if (p == prev) {
+            if (++run == 62 || i == count - 1) {
+                out.push_back(static_cast<unsigned char>(0xC0 | (run - 1)));
+                run = 0;
+            }
+            continue;
+        }
+        if (run > 0) {
+            out.push_back(static_cast<unsigned char>(0xC0 | (run - 1)));
+            run = 0;
+        }
+        const int slot = (p.r * 3 + p.g * 5 + p.b * 7 + p.a * 11) % 64;
+        if (index[slot] == p) {
+            out.push_back(static_cast<unsigned char>(slot));
+        } else {
+            index[slot] = p;
+            const int dr = static_cast<signed char>(p.r - prev.r),
+                      dg = static_cast<signed char>(p.g - prev.g),
+                      db = static_cast<signed char>(p.b - prev.b);
+            const int drg = dr - dg, dbg = db - dg;
+            if (p.a != prev.a) {
+                out.insert(out.end(), {0xFF, p.r, p.g, p.b, p.a});
+            } else if (dr >= -2 && dr <= 1 && dg >= -2 && dg <= 1 && db >= -2 && db <= 1) {
+                out.push_back(static_cast<unsigned char>(0x40 | (dr + 2) << 4 | (dg + 2) << 2 | (db + 2)));
+            } else if (dg >= -32 && dg <= 31 && drg >= -8 && drg <= 7 && dbg >= -8 && dbg <= 7) {
+                out.push_back(static_cast<unsigned char>(0x80 | (dg + 32)));
+                out.push_back(static_cast<unsigned char>((drg + 8) << 4 | (dbg + 8)));
+            } else {
+                out.insert(out.end(), {0xFE, p.r, p.g, p.b});
+            }
+        }
+        prev = p;
+    }
+    out.insert(out.end(), {0, 0, 0, 0, 0, 0, 0, 1});
+    return out;
+}
+
+} // namespace
+
 void Canvas::save(const std::string& outDir, const std::string& resourcePath) const {
     std::filesystem::path file = std::filesystem::path(outDir) / (resourcePath + ".png");
     std::filesystem::create_directories(file.parent_path());
@@ -56,6 +175,10 @@ void Canvas::save(const std::string& outDir, const std::string& resourcePath) co
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
         std::exit(1);
     }
+    // The game loads the quick form; the PNG stays for review tools and as the fallback.
+    const bool opaque = cairo_image_surface_get_format(mSurface) == CAIRO_FORMAT_RGB24;
+    writeFile(file.replace_extension(opaque ? ".bmp" : ".qoi"),
+              opaque ? encodeBmp(mSurface) : encodeQoi(mSurface));
 }
 
 namespace {

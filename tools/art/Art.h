@@ -33,7 +33,8 @@ public:
     cairo_surface_t* surface() const { return mSurface; }
     double w() const { return mW; }
     double h() const { return mH; }
-    // Writes <outDir>/<resourcePath>.png, making the folders.
+    // Writes <outDir>/<resourcePath>.png, making the folders, and the same pixels in the form the game
+    // loads quickly: <resourcePath>.bmp for an opaque canvas (32-bit, the window's layout), .qoi otherwise.
     void save(const std::string& outDir, const std::string& resourcePath) const;
 
 private:

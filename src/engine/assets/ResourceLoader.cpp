@@ -32,6 +32,32 @@ uint32_t Le32(const unsigned char* p) {
 uint16_t Le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
+uint32_t Be32(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// The quick form of a sprite's PNG, if there is one whose header promises the PNG's size. Without one
+// (or with a file that does not match, which is logged as damaged) the sprite draws from its PNG.
+fs::path FastForm(const fs::path& png, int width, int height) {
+    std::error_code ec;
+    bool found = false;
+    for (const char* ext : {".qoi", ".bmp"}) {
+        fs::path file = png;
+        file.replace_extension(ext);
+        if (!fs::is_regular_file(file, ec))
+            continue;
+        found = true;
+        int w = 0, h = 0;
+        if (ResourceLoader::ReadFastImageSize(file, w, h) && w == width && h == height)
+            return file;
+        Log::Error("damaged sprite file " + file.string() + " (not a " + (ext + 1) + " image of " +
+                   std::to_string(width) + "x" + std::to_string(height) + " pixels): loading " +
+                   png.filename().string() + " instead");
+    }
+    if (!found)
+        Log::Info("sprite " + png.string() + " has no .qoi or .bmp beside it: loading the PNG");
+    return {};
+}
 } // namespace
 
 ResourceLoader::ResourceLoader(fs::path root) : mRoot(std::move(root)) {}
@@ -82,6 +108,48 @@ bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) 
     return width > 0 && height > 0;
 }
 
+bool ResourceLoader::ReadFastImageSize(const fs::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[34];
+    if (!in.read(reinterpret_cast<char*>(h), 14))
+        return false;
+    std::error_code ec;
+    const auto bytes = fs::file_size(file, ec);
+    if (ec)
+        return false;
+    int64_t w = 0, ht = 0;
+    if (std::equal(h, h + 4, "qoif")) {
+        w = Be32(h + 4);
+        ht = Be32(h + 8);
+        if (h[12] != 3 && h[12] != 4)
+            return false;
+        // A QOI decoder fills whatever is cut off with the last pixel; the end mark shows it is whole.
+        static const unsigned char endMark[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+        unsigned char tail[8];
+        if (bytes < 22 || !in.seekg(static_cast<std::streamoff>(bytes - 8)) ||
+            !in.read(reinterpret_cast<char*>(tail), 8) || !std::equal(tail, tail + 8, endMark))
+            return false;
+    } else if (h[0] == 'B' && h[1] == 'M') {
+        if (!in.read(reinterpret_cast<char*>(h + 14), 20) || Le32(h + 14) < 40 || Le16(h + 28) != 32)
+            return false;
+        // Rows may run either way: a negative height is a top-down image.
+        w = static_cast<int32_t>(Le32(h + 18));
+        ht = static_cast<int32_t>(Le32(h + 22));
+        ht = ht < 0 ? -ht : ht;
+        const uint32_t compression = Le32(h + 30);
+        if ((compression != 0 && compression != 3) ||
+            bytes < Le32(h + 10) + static_cast<uint64_t>(w) * ht * 4)
+            return false;
+    } else {
+        return false;
+    }
+    if (w <= 0 || ht <= 0 || w > (1 << 15) || ht > (1 << 15))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(ht);
+    return true;
+}
+
 bool ResourceLoader::ReadWavInfo(const fs::path& file, AudioClip& clip) {
     std::ifstream in(file, std::ios::binary);
     unsigned char riff[12];
@@ -130,6 +198,7 @@ SpritePtr ResourceLoader::MakeSprite(const std::string& path, const fs::path& fi
     s->name = file.stem().string();
     s->resourcePath = path;
     s->file = file;
+    s->fastFile = FastForm(file, s->pixelWidth, s->pixelHeight);
     s->width = s->pixelWidth / 2.0f;
     s->height = s->pixelHeight / 2.0f;
     return s;

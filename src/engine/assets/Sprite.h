@@ -1,5 +1,6 @@
 #pragma once
-// A sprite: one PNG of the packaged assets. Art is authored at 2x, so the logical size is half the pixels.
+// A sprite: one PNG of the packaged assets, usually with the same pixels next to it in a form that is quicker
+// to load. Art is authored at 2x, so the logical size is half the pixels.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@ struct Sprite {
     std::string name;           // file name without extension ("SA", "back")
     std::string resourcePath;   // "Blackjack/gamesprite/card/SA"
     std::filesystem::path file; // the PNG on disk
+    // The same pixels as QOI, or for opaque art as a 32-bit BMP in the window's layout; empty when there
+    // is none (or it did not match the PNG). Backends load it first and fall back to `file`.
+    std::filesystem::path fastFile;
     int pixelWidth = 0, pixelHeight = 0;
     float width = 0, height = 0; // logical size in reference-layout units
     // The backend's texture, made on first draw.

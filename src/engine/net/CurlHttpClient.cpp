@@ -1,14 +1,14 @@
 #include "engine/net/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
 struct CurlHttpClient::Transfer {
+    const CurlLibrary* curl = nullptr;
     RequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -21,43 +21,52 @@ struct CurlHttpClient::Transfer {
 
     ~Transfer() {
         if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+            curl->easy_cleanup(easy);
+        curl->slist_free_all(headers);
     }
 };
 
-namespace {
-void GlobalInit() {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!done)
-        Log::Error("libcurl: global initialisation failed");
-}
-} // namespace
-
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Config{}) {}
 
-CurlHttpClient::CurlHttpClient(Config config) : mConfig(std::move(config)) {
-    GlobalInit();
-    mMulti = curl_multi_init();
-    if (!mMulti)
-        Log::Error("libcurl: cannot create a multi handle");
-}
+CurlHttpClient::CurlHttpClient(Config config) : mConfig(std::move(config)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& [id, t] : mTransfers)
-        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
+        mCurl->multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
     mTransfers.clear();
     if (mMulti)
-        curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+        mCurl->multi_cleanup(static_cast<CURLM*>(mMulti));
+}
+
+bool CurlHttpClient::Ready(std::string& error) {
+    if (mMulti)
+        return true;
+    if (!mCurl) {
+        mCurl = CurlLibrary::Load(mConfig.library, error);
+        if (!mCurl) {
+            Log::Error("HTTP client: " + error);
+            return false;
+        }
+    }
+    mMulti = mCurl->multi_init();
+    if (!mMulti)
+        error = "libcurl: cannot create a multi handle";
+    return mMulti != nullptr;
 }
 
 std::string CurlHttpClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string out;
     auto escape = [&](const std::string& s) {
-        char* e = curl_easy_escape(nullptr, s.data(), static_cast<int>(s.size()));
-        if (e) {
-            out += e;
-            curl_free(e);
+        static const char hex[] = "0123456789ABCDEF";
+        for (const unsigned char c : s) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                c == '.' || c == '_' || c == '~') {
+                out += static_cast<char>(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
         }
     };
     for (const auto& [name, value] : fields) {
@@ -80,11 +89,13 @@ HttpClient::RequestId CurlHttpClient::PostForm(const HttpFormRequest& request, C
         mFailedCompletions[id] = std::move(done);
         return id;
     };
-    if (!mMulti)
-        return fail("HTTP client not available");
+    std::string why;
+    if (!Ready(why))
+        return fail("HTTP client not available: " + why);
     auto t = std::make_unique<Transfer>();
+    t->curl = mCurl;
     t->id = id;
-    t->easy = curl_easy_init();
+    t->easy = mCurl->easy_init();
     if (!t->easy)
         return fail("cannot create a request");
     t->body = EncodeForm(request.fields);
@@ -102,38 +113,38 @@ HttpClient::RequestId CurlHttpClient::PostForm(const HttpFormRequest& request, C
         return n;
     };
     if (request.chunked)
-        t->headers = curl_slist_append(t->headers, "Transfer-Encoding: chunked");
+        t->headers = mCurl->slist_append(t->headers, "Transfer-Encoding: chunked");
     // No "Expect: 100-continue": servers that ignore it would stall the post for a second.
-    t->headers = curl_slist_append(t->headers, "Expect:");
+    t->headers = mCurl->slist_append(t->headers, "Expect:");
     t->headers =
-        curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        mCurl->slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
 
     CURL* e = t->easy;
     bool ok = true;
     auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
-    set(curl_easy_setopt(e, CURLOPT_URL, request.url.c_str()));
-    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https"));
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
-    set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+    set(mCurl->easy_setopt(e, CURLOPT_URL, request.url.c_str()));
+    set(mCurl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https"));
+    set(mCurl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
+    set(mCurl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+    set(mCurl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(mCurl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!mConfig.caFile.empty()) {
-        set(curl_easy_setopt(e, CURLOPT_CAINFO, mConfig.caFile.c_str()));
+        set(mCurl->easy_setopt(e, CURLOPT_CAINFO, mConfig.caFile.c_str()));
         // Debian's libcurl also trusts /etc/ssl/certs through CAPATH: only the given CA may count.
-        set(curl_easy_setopt(e, CURLOPT_CAPATH, nullptr));
+        set(mCurl->easy_setopt(e, CURLOPT_CAPATH, nullptr));
     }
-    set(curl_easy_setopt(e, CURLOPT_POST, 1L));
-    set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str()));
-    set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size())));
-    set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers));
-    set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds) * 1000L));
-    set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write));
-    set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
-    set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText));
-    set(curl_easy_setopt(e, CURLOPT_PRIVATE, t.get()));
+    set(mCurl->easy_setopt(e, CURLOPT_POST, 1L));
+    set(mCurl->easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str()));
+    set(mCurl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size())));
+    set(mCurl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers));
+    set(mCurl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds) * 1000L));
+    set(mCurl->easy_setopt(e, CURLOPT_WRITEFUNCTION, write));
+    set(mCurl->easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
+    set(mCurl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText));
+    set(mCurl->easy_setopt(e, CURLOPT_PRIVATE, t.get()));
     if (!ok)
         return fail("cannot set up the request");
-    if (curl_multi_add_handle(static_cast<CURLM*>(mMulti), e) != CURLM_OK)
+    if (mCurl->multi_add_handle(static_cast<CURLM*>(mMulti), e) != CURLM_OK)
         return fail("cannot start the request");
     mTransfers.emplace(id, std::move(t));
     return id;
@@ -141,7 +152,7 @@ HttpClient::RequestId CurlHttpClient::PostForm(const HttpFormRequest& request, C
 
 void CurlHttpClient::Cancel(RequestId id) {
     if (auto it = mTransfers.find(id); it != mTransfers.end()) {
-        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), it->second->easy);
+        mCurl->multi_remove_handle(static_cast<CURLM*>(mMulti), it->second->easy);
         mTransfers.erase(it);
     }
     mFailedCompletions.erase(id);
@@ -157,10 +168,10 @@ void CurlHttpClient::Finish(Transfer& t, int code, std::vector<std::pair<Complet
     if (code != CURLE_OK) {
         r.transportError = true;
         r.error = t.tooLarge ? std::string("reply too large")
-                             : std::string(curl_easy_strerror(static_cast<CURLcode>(code))) +
+                             : std::string(mCurl->easy_strerror(static_cast<CURLcode>(code))) +
                                    (t.errorText[0] ? std::string(": ") + t.errorText : std::string());
     } else {
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+        mCurl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
         r.body = std::move(t.reply);
         if (r.status >= 400 || r.status <= 0)
             r.error = "HTTP " + std::to_string(r.status);
@@ -182,15 +193,15 @@ void CurlHttpClient::Poll() {
     if (mMulti && !mTransfers.empty()) {
         auto* multi = static_cast<CURLM*>(mMulti);
         int running = 0;
-        curl_multi_perform(multi, &running);
+        mCurl->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = mCurl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE)
                 continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            mCurl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             const int code = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
+            mCurl->multi_remove_handle(multi, msg->easy_handle);
             if (!t)
                 continue;
             const RequestId id = t->id;

@@ -1,8 +1,10 @@
 #pragma once
 // The HTTP client on libcurl's multi interface: no threads, Poll (once per frame) moves the transfers on
 // and calls the completions. Only HTTPS, the peer's certificate and host name are always verified, no
-// redirects are followed, and each form name and value is percent-escaped (curl_easy_escape), so text
-// the player typed never reaches a URL or a header as it stands.
+// redirects are followed, and each form name and value is percent-escaped (everything but A-Z a-z 0-9
+// - . _ ~), so text the player typed never reaches a URL or a header as it stands. libcurl is loaded on
+// the first request (CurlLibrary); if it cannot be, that request and every later one fail with the reason
+// as a transport error.
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@
 
 namespace engine {
 
+class CurlLibrary;
+
 class CurlHttpClient : public HttpClient {
 public:
     struct Config {
@@ -19,6 +23,8 @@ public:
         std::string caFile;
         // Replies longer than this fail (a misbehaving server cannot fill the memory).
         size_t maxReplyBytes = 1 << 20;
+        // The libcurl to load on the first request.
+        std::string library = "libcurl.so.4";
     };
     CurlHttpClient();
     explicit CurlHttpClient(Config config);
@@ -37,8 +43,11 @@ public:
 private:
     struct Transfer;
     void Finish(Transfer& t, int curlCode, std::vector<std::pair<Completion, HttpResponse>>& done);
+    // Loads libcurl and makes the multi handle on first use; false with why otherwise.
+    bool Ready(std::string& error);
 
     Config mConfig;
+    const CurlLibrary* mCurl = nullptr;
     void* mMulti = nullptr; // CURLM*
     RequestId mNextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> mTransfers;

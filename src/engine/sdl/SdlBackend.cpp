@@ -13,6 +13,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/assets/Sprite.h"
@@ -196,6 +198,41 @@ void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
         SDL_RenderCopyF(renderer, texture, &src, &rect);
 }
 
+// A BMP as the art tools write opaque art (32-bit, top down, bit fields 0x00RRGGBB, the rows right after
+// the header) goes from the mapped file straight into a texture of that format: no decoding, converting
+// or surface in between. Null for any other BMP (IMG_Load takes it) or a file cut short.
+SDL_Texture* ReadXrgbBmp(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    constexpr size_t header = 66;
+    void* map = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) > header)
+        map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED)
+        return nullptr;
+    const auto* h = static_cast<const Uint8*>(map);
+    auto le32 = [&](int at) {
+        return static_cast<Uint32>(h[at] | (h[at + 1] << 8) | (h[at + 2] << 16)) | (Uint32(h[at + 3]) << 24);
+    };
+    const int w = static_cast<int>(le32(18)), height = -static_cast<int>(le32(22));
+    SDL_Texture* texture = nullptr;
+    if (h[0] == 'B' && h[1] == 'M' && le32(10) == header && le32(14) == 40 &&
+        le32(26) == (1u | (32u << 16)) && le32(30) == 3 && le32(54) == 0x00FF0000 && le32(58) == 0x0000FF00 &&
+        le32(62) == 0x000000FF && w > 0 && w <= 16384 && height > 0 && height <= 16384 &&
+        static_cast<size_t>(st.st_size) >= header + static_cast<size_t>(w) * 4 * height) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, height);
+        if (texture && SDL_UpdateTexture(texture, nullptr, h + header, w * 4) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    ::munmap(map, static_cast<size_t>(st.st_size));
+    return texture;
+}
+
 // Whether every pixel of a surface is fully opaque. 32-bit surfaces (what PNGs with alpha decode to) are
 // scanned in place: a converted copy of a full-screen image would double the peak memory of loading it.
 bool IsOpaque(SDL_Surface* surface) {
@@ -262,6 +299,32 @@ private:
     int mSaved = -1;
 };
 
+// At SDL_Init the X11 input method reads the locale's whole Compose table: about 11 ms for a UTF-8
+// locale, at every start. libX11 keeps a parsed copy (checked against the table file, private to the
+// user) only where it is given a folder for it, so give it one in the user's cache unless the session
+// already has one. The table and so typing stay the same. (libX11 never caches for root.)
+void UseComposeCache() {
+#ifdef __linux__
+    const char* home = std::getenv("HOME");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::error_code ec;
+    if (std::getenv("XCOMPOSECACHE") ||
+        (home && *home && std::filesystem::is_directory(std::filesystem::path(home) / ".compose-cache", ec)))
+        return;
+    std::filesystem::path dir = cache && *cache ? std::filesystem::path(cache)
+                                : home && *home ? std::filesystem::path(home) / ".cache"
+                                                : std::filesystem::path();
+    if (dir.empty() || dir.is_relative())
+        return;
+    dir /= "tablora/xcompose";
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec))
+        return;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    setenv("XCOMPOSECACHE", dir.c_str(), 0);
+#endif
+}
+
 // Whether a desktop display is there to open a window on. With neither X11 nor Wayland, SDL falls back
 // to its offscreen driver: the game would run invisibly, for ever.
 bool HaveDisplay(std::string& why) {
@@ -322,6 +385,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
                    "): start the game in a desktop session, or run it with --headless");
         return false;
     }
+    UseComposeCache();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL: cannot initialise video: ") + SDL_GetError());
         return false;
@@ -546,10 +610,25 @@ void* SdlBackend::SpriteTexture(const DrawItem& item, bool& opaque) {
     }
     SDL_Texture* texture = nullptr;
     opaque = false;
-    if (SDL_Surface* surface = IMG_Load(sprite.file.string().c_str())) {
-        opaque = IsOpaque(surface);
-        texture = SDL_CreateTextureFromSurface(mRenderer, surface);
-        SDL_FreeSurface(surface);
+    if (sprite.fastFile.extension() == ".bmp")
+        texture = ReadXrgbBmp(mRenderer, sprite.fastFile);
+    if (texture) {
+        opaque = true;
+    } else {
+        SDL_Surface* surface = nullptr;
+        if (!sprite.fastFile.empty()) {
+            surface = IMG_Load(sprite.fastFile.string().c_str());
+            if (!surface)
+                Log::Error("SDL: damaged sprite file " + sprite.fastFile.string() + " (" + IMG_GetError() +
+                           "): loading " + sprite.file.filename().string() + " instead");
+        }
+        if (!surface)
+            surface = IMG_Load(sprite.file.string().c_str());
+        if (surface) {
+            opaque = IsOpaque(surface);
+            texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+            SDL_FreeSurface(surface);
+        }
     }
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

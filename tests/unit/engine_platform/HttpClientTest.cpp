@@ -179,4 +179,19 @@ TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
     EXPECT_FALSE(called);
 }
 
+// libcurl is opened on the first request: when it cannot be, each request is a clear failed one.
+TEST_F(HttpClientTest, WithoutLibcurlEveryRequestFailsWithTheReason) {
+    auto config = Trusting();
+    config.library = "libcurl-absent.so.4";
+    engine::CurlHttpClient client(config);
+    for (const char* msg : {"first", "second"}) {
+        const auto r = Post(client, Form(Url("/ok"), "a@b.cd", msg));
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->transportError);
+        EXPECT_FALSE(r->Ok());
+        EXPECT_NE(r->error.find("cannot load libcurl-absent.so.4"), std::string::npos) << r->error;
+    }
+    EXPECT_TRUE(Received().empty());
+}
+
 } // namespace
