@@ -34,7 +34,7 @@ struct ChunkHolder {
 SdlAudio::SdlAudio() = default;
 
 SdlAudio::~SdlAudio() {
-    if (mOpen) {
+    if (Live()) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
@@ -52,6 +52,69 @@ bool SdlAudio::Open(std::string* error) {
     mOpen = true;
     mChannels = Mix_AllocateChannels(16);
     mChannelTaken.assign(static_cast<size_t>(mChannels), false);
+    Mix_QuerySpec(&mFrequency, &mFormat, &mChannelCount);
+    return true;
+}
+
+double SdlAudio::SuspendWhenSilent(double graceSeconds) {
+    constexpr double never = 1e9;
+    if (!Live())
+        return never;
+    const auto now = std::chrono::steady_clock::now();
+    if (Mix_Playing(-1) > 0) { // paused channels count: they hold their sound
+        mSilent = false;
+        return graceSeconds;
+    }
+    if (!mSilent) {
+        mSilent = true;
+        mSilentSince = now;
+    }
+    const double silentFor = std::chrono::duration<double>(now - mSilentSince).count();
+    if (silentFor < graceSeconds)
+        return graceSeconds - silentFor;
+    Suspend();
+    return never;
+}
+
+void SdlAudio::Suspend() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    mSuspended = true;
+    mSilent = false;
+    // Nothing plays: one-shot channels are free again; each voice keeps its main channel.
+    for (auto& v : mVoices) {
+        for (int ch : v.oneShots)
+            mChannelTaken[ch] = false;
+        v.oneShots.clear();
+        v.paused = false;
+    }
+}
+
+bool SdlAudio::Wake() {
+    if (!mOpen)
+        return false;
+    if (!mSuspended)
+        return true;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (!mWakeFailed)
+            Log::Error(std::string("SDL: cannot open the audio device again, playing silently: ") +
+                       Mix_GetError());
+        mWakeFailed = true;
+        return false;
+    }
+    mSuspended = false;
+    mWakeFailed = false;
+    Mix_AllocateChannels(mChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (frequency != mFrequency || format != mFormat || channels != mChannelCount) {
+        // Chunks are in the old format: a new token makes every clip decode again.
+        mToken = std::make_shared<int>(0);
+        mFrequency = frequency;
+        mFormat = format;
+        mChannelCount = channels;
+    }
     return true;
 }
 
@@ -68,11 +131,11 @@ int SdlAudio::FreeChannel() {
     for (auto& v : mVoices)
         DropFinishedOneShots(v);
     for (int ch = 0; ch < mChannels; ++ch)
-        if (!mChannelTaken[ch] && !Mix_Playing(ch))
+        if (!mChannelTaken[ch] && (mSuspended || !Mix_Playing(ch)))
             return ch;
-    // All busy: grow the mixer (channels are cheap when silent).
+    // All busy: grow the mixer (channels are cheap when silent); a suspended card gets them when it wakes.
     const int first = mChannels;
-    mChannels = Mix_AllocateChannels(mChannels * 2);
+    mChannels = mSuspended ? mChannels * 2 : Mix_AllocateChannels(mChannels * 2);
     mChannelTaken.resize(static_cast<size_t>(mChannels), false);
     return first < mChannels ? first : -1;
 }
@@ -80,7 +143,7 @@ int SdlAudio::FreeChannel() {
 void SdlAudio::DropFinishedOneShots(Voice& v) {
     // Mix_Playing stays 1 while paused, so a paused one-shot is kept.
     std::erase_if(v.oneShots, [&](int ch) {
-        if (Mix_Playing(ch))
+        if (Live() && Mix_Playing(ch))
             return false;
         mChannelTaken[ch] = false;
         return true;
@@ -133,8 +196,9 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
     v->volume = volume;
     if (v->paused)
         Resume(voice);
-    if (!mOpen || v->channel < 0)
+    if (v->channel < 0 || !Wake())
         return;
+    mSilent = false;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
         return;
@@ -145,8 +209,9 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
 
 void SdlAudio::PlayOneShot(int voice, const AudioClip& clip, float volume) {
     Voice* v = Find(voice);
-    if (!v || !mOpen)
+    if (!v || !Wake())
         return;
+    mSilent = false;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
         return;
@@ -169,7 +234,7 @@ void SdlAudio::Stop(int voice) {
     if (!v)
         return;
     v->paused = false;
-    if (!mOpen)
+    if (!Live())
         return;
     if (v->channel >= 0)
         Mix_HaltChannel(v->channel);
@@ -207,7 +272,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
     if (!v)
         return;
     v->volume = volume;
-    if (mOpen && v->channel >= 0)
+    if (Live() && v->channel >= 0)
         Mix_Volume(v->channel, MixVolume(volume));
 }
 
@@ -218,7 +283,7 @@ void SdlAudio::SetLoop(int voice, bool loop) {
 
 bool SdlAudio::IsPlaying(int voice) const {
     const Voice* v = Find(voice);
-    if (!v || !mOpen)
+    if (!v || !Live())
         return false;
     if (v->channel >= 0 && Mix_Playing(v->channel))
         return true;
@@ -232,7 +297,7 @@ bool SdlAudio::IsPaused(int voice) const {
 
 int SdlAudio::GetOneShotChannelCount(int voice) const {
     const Voice* v = Find(voice);
-    if (!v)
+    if (!v || !Live())
         return 0;
     return static_cast<int>(
         std::count_if(v->oneShots.begin(), v->oneShots.end(), [](int ch) { return Mix_Playing(ch) != 0; }));

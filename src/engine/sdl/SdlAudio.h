@@ -4,6 +4,10 @@
 // plays on a free extra channel that the voice tracks, so a one-shot does not cut the main clip and Play
 // does not cut a one-shot, while Stop, Pause and Resume act on both. Channels are polled (Mix_Playing), no
 // Mix_ChannelFinished callback, because that runs on the audio thread.
+// Silence costs nothing: SuspendWhenSilent closes the sound card (its mixing thread stops) once no channel
+// has played for a moment, and the next Play or PlayOneShot opens it again before it plays.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +28,13 @@ public:
     // reason in *error (or logged, without one).
     bool Open(std::string* error = nullptr);
     bool IsOpen() const { return mOpen; }
+
+    // Called before the frame loop sleeps: closes the sound card once every channel has been silent for
+    // graceSeconds since this call first saw them silent (so the card's own buffer plays out first).
+    // Returns the seconds until it would close; a large number when it is closed or there is none.
+    double SuspendWhenSilent(double graceSeconds = 1.0);
+    // Closed by SuspendWhenSilent and not yet opened again.
+    bool IsSuspended() const { return mSuspended; }
 
     int CreateVoice() override;
     void ReleaseVoice(int voice) override;
@@ -56,8 +67,19 @@ private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     int FreeChannel();
     void DropFinishedOneShots(Voice& v);
+    // The card is open and not suspended: mixer calls may be made.
+    bool Live() const { return mOpen && !mSuspended; }
+    void Suspend();
+    // Opens a suspended card again; false (logged the first time) if it cannot be.
+    bool Wake();
 
-    bool mOpen = false;
+    bool mOpen = false; // a sound card was found (it may be suspended)
+    bool mSuspended = false;
+    bool mWakeFailed = false;
+    bool mSilent = false; // SuspendWhenSilent saw every channel silent, since mSilentSince
+    std::chrono::steady_clock::time_point mSilentSince{};
+    int mFrequency = 0, mChannelCount = 0; // the format the card was opened with
+    uint16_t mFormat = 0;
     int mChannels = 0;
     std::vector<bool> mChannelTaken; // by a voice's main clip or a tracked one-shot
     std::vector<Voice> mVoices;

@@ -62,6 +62,7 @@ struct StoreFixture {
             rec.inPoll = true;
             store->Poll();
             rec.inPoll = false;
+            return store->IsBusy();
         });
     }
     std::string Last() const { return rec.events.empty() ? "" : rec.events.back(); }
@@ -157,7 +158,10 @@ TEST(ScriptedStore, ProductListFailureThenRetryAndPurchaseDelay) {
 TEST(ScriptedStore, LateListenerIsSentWhatItMissed) {
     testing_support::TestScene ts;
     engine::ScriptedStore store(FourPacks());
-    ts.scene().AddPoller([&] { store.Poll(); });
+    ts.scene().AddPoller([&] {
+        store.Poll();
+        return store.IsBusy();
+    });
     ts.Step(3); // initialised and listed with nobody listening
     EXPECT_EQ(store.GetProducts().size(), 4u);
     Recorder late;
@@ -174,7 +178,10 @@ TEST(ScriptedStore, AThrowingListenerDoesNotSwallowLaterNotifications) {
     testing_support::TestScene ts;
     engine::ScriptedStore store(FourPacks());
     store.SetListener(&rec);
-    ts.scene().AddPoller([&] { store.Poll(); });
+    ts.scene().AddPoller([&] {
+        store.Poll();
+        return store.IsBusy();
+    });
     ts.Step(1);
     store.SetNextOutcome(engine::ScriptedStore::Outcome::Cancel);
     store.Purchase("1,000 Chips");
@@ -296,7 +303,10 @@ TEST(DesktopStore, MissingProductFileFailsTheProductRequest) {
     engine::DesktopStore store(config);
     Recorder rec;
     store.SetListener(&rec);
-    ts.scene().AddPoller([&] { store.Poll(); });
+    ts.scene().AddPoller([&] {
+        store.Poll();
+        return store.IsBusy();
+    });
     engine::LogCapture log;
     ts.StepSeconds(0.5);
     ASSERT_EQ(rec.events.size(), 2u);
