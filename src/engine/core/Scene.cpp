@@ -96,6 +96,7 @@ Node* Scene::Find(std::string_view path) const {
 void Scene::Step() {
     mInFrame = true;
     ++mFrameCount;
+    mDestroyedInStep = false;
     DeliverInput();
 
     for (size_t i = 0; i < mComponents.size(); ++i) {
@@ -142,7 +143,7 @@ int Scene::AddPoller(std::function<bool()> poll) {
 }
 
 bool Scene::IsQuiet() const {
-    if (mFrameCount == 0 || mPollersBusy || !mInput.empty() || !mPendingWake.empty() ||
+    if (mFrameCount == 0 || mPollersBusy || mDestroyedInStep || !mInput.empty() || !mPendingWake.empty() ||
         !mPendingDestroy.empty())
         return false;
     for (const auto& s : mSystems)
@@ -350,6 +351,7 @@ void Scene::DestroyNow(Node* node) {
         for (auto& child : n->mChildren)
             stack.push_back(child.get());
     }
+    mDestroyedInStep = true;
     Node* parent = node->mParent;
     if (!parent)
         return;

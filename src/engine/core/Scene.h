@@ -51,7 +51,8 @@ public:
     // After a Step: true when no frame would change anything before the next input, so the loop may sleep
     // until then. False while input is queued, a node waits to be woken or destroyed, a component has not
     // started or needs the next frame (NeedsNextFrame), a system is busy, a poller had work under way at
-    // its last poll, or no Step ran yet.
+    // its last poll, the last Step destroyed nodes (what referred to them notices on the next frame), or
+    // no Step ran yet.
     bool IsQuiet() const;
 
     // The scene's system of type T (tweens, ...), made on first use; advanced each frame after Update, in
@@ -131,6 +132,7 @@ private:
     std::vector<Handle<Node>> mPendingDestroy;
     std::vector<std::pair<int, std::function<bool()>>> mPollers;
     bool mPollersBusy = true; // as of the last Step
+    bool mDestroyedInStep = false;
     int mNextPollerId = 1;
     std::vector<QueuedInput> mInput;
     Camera mCamera;
