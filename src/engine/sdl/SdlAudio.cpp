@@ -34,7 +34,7 @@ struct ChunkHolder {
 SdlAudio::SdlAudio() = default;
 
 SdlAudio::~SdlAudio() {
-    if (Live()) {
+    if (mOpen) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
@@ -52,69 +52,6 @@ bool SdlAudio::Open(std::string* error) {
     mOpen = true;
     mChannels = Mix_AllocateChannels(16);
     mChannelTaken.assign(static_cast<size_t>(mChannels), false);
-    Mix_QuerySpec(&mFrequency, &mFormat, &mChannelCount);
-    return true;
-}
-
-double SdlAudio::SuspendWhenSilent(double graceSeconds) {
-    constexpr double never = 1e9;
-    if (!Live())
-        return never;
-    const auto now = std::chrono::steady_clock::now();
-    if (Mix_Playing(-1) > 0) { // paused channels count: they hold their sound
-        mSilent = false;
-        return graceSeconds;
-    }
-    if (!mSilent) {
-        mSilent = true;
-        mSilentSince = now;
-    }
-    const double silentFor = std::chrono::duration<double>(now - mSilentSince).count();
-    if (silentFor < graceSeconds)
-        return graceSeconds - silentFor;
-    Suspend();
-    return never;
-}
-
-void SdlAudio::Suspend() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    mSuspended = true;
-    mSilent = false;
-    // Nothing plays: one-shot channels are free again; each voice keeps its main channel.
-    for (auto& v : mVoices) {
-        for (int ch : v.oneShots)
-            mChannelTaken[ch] = false;
-        v.oneShots.clear();
-        v.paused = false;
-    }
-}
-
-bool SdlAudio::Wake() {
-    if (!mOpen)
-        return false;
-    if (!mSuspended)
-        return true;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (!mWakeFailed)
-            Log::Error(std::string("SDL: cannot open the audio device again, playing silently: ") +
-                       Mix_GetError());
-        mWakeFailed = true;
-        return false;
-    }
-    mSuspended = false;
-    mWakeFailed = false;
-    Mix_AllocateChannels(mChannels);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    if (frequency != mFrequency || format != mFormat || channels != mChannelCount) {
-        // Chunks are in the old format: a new token makes every clip decode again.
-        mToken = std::make_shared<int>(0);
-        mFrequency = frequency;
-        mFormat = format;
-        mChannelCount = channels;
-    }
     return true;
 }
 
@@ -131,11 +68,11 @@ int SdlAudio::FreeChannel() {
     for (auto& v : mVoices)
         DropFinishedOneShots(v);
     for (int ch = 0; ch < mChannels; ++ch)
-        if (!mChannelTaken[ch] && (mSuspended || !Mix_Playing(ch)))
+        if (!mChannelTaken[ch] && (!mOpen || !Mix_Playing(ch)))
             return ch;
-    // All busy: grow the mixer (channels are cheap when silent); a suspended card gets them when it wakes.
+    // All busy: grow the mixer (channels are cheap when silent; a suspended card gets them when it opens).
     const int first = mChannels;
-    mChannels = mSuspended ? mChannels * 2 : Mix_AllocateChannels(mChannels * 2);
+    mChannels = mOpen ? Mix_AllocateChannels(mChannels * 2) : mChannels * 2;
     mChannelTaken.resize(static_cast<size_t>(mChannels), false);
     return first < mChannels ? first : -1;
 }
@@ -143,7 +80,7 @@ int SdlAudio::FreeChannel() {
 void SdlAudio::DropFinishedOneShots(Voice& v) {
     // Mix_Playing stays 1 while paused, so a paused one-shot is kept.
     std::erase_if(v.oneShots, [&](int ch) {
-        if (Live() && Mix_Playing(ch))
+        if (Mix_Playing(ch))
             return false;
         mChannelTaken[ch] = false;
         return true;
@@ -159,7 +96,7 @@ int SdlAudio::CreateVoice() {
     Voice& v = mVoices[index];
     v = Voice{};
     v.used = true;
-    if (mOpen) {
+    if (mOpen || mSuspended) {
         v.channel = FreeChannel();
         if (v.channel >= 0)
             mChannelTaken[v.channel] = true;
@@ -196,9 +133,9 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
     v->volume = volume;
     if (v->paused)
         Resume(voice);
-    if (v->channel < 0 || !Wake())
+    WakeForSound();
+    if (!mOpen || v->channel < 0)
         return;
-    mSilent = false;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
         return;
@@ -209,9 +146,9 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
 
 void SdlAudio::PlayOneShot(int voice, const AudioClip& clip, float volume) {
     Voice* v = Find(voice);
-    if (!v || !Wake())
+    WakeForSound();
+    if (!v || !mOpen)
         return;
-    mSilent = false;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
         return;
@@ -234,7 +171,7 @@ void SdlAudio::Stop(int voice) {
     if (!v)
         return;
     v->paused = false;
-    if (!Live())
+    if (!mOpen)
         return;
     if (v->channel >= 0)
         Mix_HaltChannel(v->channel);
@@ -272,7 +209,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
     if (!v)
         return;
     v->volume = volume;
-    if (Live() && v->channel >= 0)
+    if (mOpen && v->channel >= 0)
         Mix_Volume(v->channel, MixVolume(volume));
 }
 
@@ -283,7 +220,7 @@ void SdlAudio::SetLoop(int voice, bool loop) {
 
 bool SdlAudio::IsPlaying(int voice) const {
     const Voice* v = Find(voice);
-    if (!v || !Live())
+    if (!v || !mOpen)
         return false;
     if (v->channel >= 0 && Mix_Playing(v->channel))
         return true;
@@ -297,7 +234,7 @@ bool SdlAudio::IsPaused(int voice) const {
 
 int SdlAudio::GetOneShotChannelCount(int voice) const {
     const Voice* v = Find(voice);
-    if (!v || !Live())
+    if (!v)
         return 0;
     return static_cast<int>(
         std::count_if(v->oneShots.begin(), v->oneShots.end(), [](int ch) { return Mix_Playing(ch) != 0; }));

@@ -32,8 +32,8 @@ public:
     // Called before the frame loop sleeps: closes the sound card once every channel has been silent for
     // graceSeconds since this call first saw them silent (so the card's own buffer plays out first).
     // Returns the seconds until it would close; a large number when it is closed or there is none.
+    // While closed, IsOpen is false and voices keep their state; Play and PlayOneShot open it again.
     double SuspendWhenSilent(double graceSeconds = 1.0);
-    // Closed by SuspendWhenSilent and not yet opened again.
     bool IsSuspended() const { return mSuspended; }
 
     int CreateVoice() override;
@@ -67,14 +67,13 @@ private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     int FreeChannel();
     void DropFinishedOneShots(Voice& v);
-    // The card is open and not suspended: mixer calls may be made.
-    bool Live() const { return mOpen && !mSuspended; }
+    // Closing in silence and opening again (SdlAudioSuspend.cpp).
     void Suspend();
-    // Opens a suspended card again; false (logged the first time) if it cannot be.
-    bool Wake();
+    // Before a sound: opens a suspended card again (a failure is logged once and leaves it silent).
+    void WakeForSound();
 
-    bool mOpen = false; // a sound card was found (it may be suspended)
-    bool mSuspended = false;
+    bool mOpen = false;
+    bool mSuspended = false; // closed by SuspendWhenSilent
     bool mWakeFailed = false;
     bool mSilent = false; // SuspendWhenSilent saw every channel silent, since mSilentSince
     std::chrono::steady_clock::time_point mSilentSince{};
