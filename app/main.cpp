@@ -24,6 +24,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+// No script: a quiet scene may sleep as long as no input comes (the backend still wakes now and then).
+constexpr double kIdleForever = 1e9;
+
 std::string ExeDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -141,7 +144,13 @@ int main(int argc, char** argv) {
                     break;
             }
             backend->Present(scene);
-            backend->WaitNextTick(scene.GetTargetFrameRate());
+            // Nothing moves until the next input: sleep for it instead of ticking. A script sleeps only
+            // inside a wait, and no longer than the wait has left.
+            const double idle = opt.script.empty() ? kIdleForever : script.GetIdleAllowance();
+            if (idle > 0 && scene.IsQuiet())
+                script.PassTime(backend->WaitForInput(scene.GetTargetFrameRate(), idle));
+            else
+                backend->WaitNextTick(scene.GetTargetFrameRate());
         }
         if (status == 0 && !opt.script.empty() &&
             script.GetStatus() == engine::ScriptRunner::Status::Running) {

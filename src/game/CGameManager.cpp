@@ -67,6 +67,13 @@ void CGameManager::Update() {
     CheckBackKey();
 }
 
+bool CGameManager::NeedsNextFrame() const {
+    if (CheckEnabledAction() || mNeedTermAndCondition)
+        return true;
+    const engine::Scene* scene = GetScene();
+    return !engine::Application::IsMobilePlatform() && scene && !(scene->GetScreenSize() == mFittedScreen);
+}
+
 void CGameManager::OnDestroy() {
     UIMANAGER::CUIManager::GetInstance().TermClosed().Remove(mTermClosedListener);
     if (mInstance == this)

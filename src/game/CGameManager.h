@@ -25,6 +25,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // While a delayed action waits, the terms dialog is still to open, or the screen is not fitted yet.
+    bool NeedsNextFrame() const override;
     void OnDestroy() override;
     void Configure(const engine::ComponentFields& f) override;
 

@@ -12,6 +12,8 @@
 #                             game posts the support form to it and trusts only that certificate
 #   #! request FIELD VALUE    the last form the server got has FIELD = VALUE (VALUE: the rest of the line)
 #   #! key SECONDS KEY        xdotool presses KEY in the game's window SECONDS after it is shown
+#   #! tap SECONDS X Y        xdotool clicks the window at pixel X Y, SECONDS after it is shown (each tap
+#                             line counts from that moment, after any key lines)
 #   #! differ A B [PERCENT]   shots A.png and B.png differ at PERCENT % of the picture or more (0.5 by
 #                             default): the scene changed between them
 set -eu
@@ -64,6 +66,15 @@ directive key | while read -r at key; do
     sleep "$at"
     xdotool key --window "$win" "$key"
 done
+if [ -n "$(directive tap)" ]; then
+    win=$(xdotool search --sync --onlyvisible --name '^Tablora$' | head -n 1)
+    shown=$(date +%s.%N)
+    directive tap | while read -r at x y; do
+        left=$(echo "$shown + $at - $(date +%s.%N)" | bc)
+        case $left in -* | 0) ;; *) sleep "$left" ;; esac
+        xdotool mousemove --window "$win" "$x" "$y" click 1
+    done
+fi
 status=0
 wait "$game_pid" || status=$?
 game_pid=

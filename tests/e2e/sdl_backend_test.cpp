@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -209,6 +210,60 @@ TEST_F(SdlAudioTest, MissingFileIsSilentNotFatal) {
     EXPECT_FALSE(audio->IsPlaying(v));
 }
 
+// SDL's mixing threads of this process (one runs while a sound card is open, even in silence).
+int AudioThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0)
+            ++n;
+    }
+    return n;
+}
+
+TEST_F(SdlAudioTest, SilenceClosesTheCardAndTheNextSoundOpensIt) {
+    const int v = audio->CreateVoice();
+    // A new thread names itself once it runs.
+    ASSERT_TRUE(WaitFor([] { return AudioThreads() >= 1; }));
+    audio->Play(v, longClip, true, 1);
+    audio->SuspendWhenSilent(0);
+    EXPECT_FALSE(audio->IsSuspended()) << "closed under a playing tune";
+    audio->Pause(v);
+    audio->SuspendWhenSilent(0);
+    EXPECT_FALSE(audio->IsSuspended()) << "closed under a paused tune, which would lose it";
+    audio->Stop(v);
+    // The grace counts from the first call that saw silence, so the card's own buffer plays out.
+    EXPECT_GT(audio->SuspendWhenSilent(0.2), 0.0);
+    EXPECT_FALSE(audio->IsSuspended());
+    std::this_thread::sleep_for(250ms);
+    audio->SuspendWhenSilent(0.2);
+    ASSERT_TRUE(audio->IsSuspended());
+    EXPECT_EQ(AudioThreads(), 0) << "the mixing thread runs on in silence";
+    // Every call stays safe on a closed card, and a voice made meanwhile plays once it opens.
+    EXPECT_FALSE(audio->IsPlaying(v));
+    audio->SetVolume(v, 0.5f);
+    audio->Pause(v);
+    audio->Stop(v);
+    const int later = audio->CreateVoice();
+    EXPECT_TRUE(audio->IsSuspended());
+
+    audio->PlayOneShot(v, shortClip, 1);
+    EXPECT_FALSE(audio->IsSuspended());
+    EXPECT_TRUE(WaitFor([] { return AudioThreads() >= 1; }));
+    EXPECT_TRUE(audio->IsPlaying(v)) << "the first sound after the silence was lost";
+    audio->Play(later, shortClip, false, 1);
+    EXPECT_TRUE(audio->IsPlaying(later));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v) && !audio->IsPlaying(later); }))
+        << "the sounds did not play to their end on the reopened card";
+
+    audio->SuspendWhenSilent(0);
+    audio->SuspendWhenSilent(0);
+    ASSERT_TRUE(audio->IsSuspended());
+    audio->Play(v, longClip, true, 1);
+    EXPECT_TRUE(audio->IsPlaying(v)) << "a clip decoded before the close plays again";
+}
+
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
@@ -260,6 +315,43 @@ TEST_F(SdlBackendTest, TicksAverageTheTargetRateAndFeedTheClock) {
     std::this_thread::sleep_for(250ms);
     backend.WaitNextTick(60);
     EXPECT_FLOAT_EQ(clock.FrameTime(), 0.1f);
+}
+
+TEST_F(SdlBackendTest, AQuietWaitEndsOnAnEventAndTheNextFrameIsOneTick) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlBackend backend;
+    SystemClock clock;
+    backend.SetClock(&clock);
+    ASSERT_TRUE(backend.Init({}));
+    Scene scene;
+    backend.PumpEvents(scene); // the window's own start-up events
+
+    // With nothing coming the wait runs to its limit, and the sleep is not game time.
+    EXPECT_GE(backend.WaitForInput(60, 0.2), 0.15);
+    EXPECT_FLOAT_EQ(clock.FrameTime(), 1.0f / 60.0f);
+    backend.WaitNextTick(60);
+    EXPECT_LT(clock.FrameTime(), 0.1f) << "the tick after the sleep counted the sleep";
+
+    std::thread pusher([] {
+        std::this_thread::sleep_for(50ms);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    backend.WaitForInput(60, 30);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pusher.join();
+    EXPECT_LT(took, SdlBackend::kQuietWakeSeconds) << "woke by its limit, not by the event";
+    EXPECT_FLOAT_EQ(clock.FrameTime(), 1.0f / 60.0f);
+    EXPECT_FALSE(backend.PumpEvents(scene)) << "the event that ended the wait did not reach the frame";
+
+    // Quiet waits close the silent sound card.
+    auto* sdlAudio = dynamic_cast<SdlAudio*>(backend.GetAudio());
+    ASSERT_NE(sdlAudio, nullptr);
+    for (int i = 0; i < 20 && !sdlAudio->IsSuspended(); ++i)
+        backend.WaitForInput(60, 0.3);
+    EXPECT_TRUE(sdlAudio->IsSuspended());
 }
 
 TEST_F(SdlBackendTest, WithoutSoundDeviceTheGameStillStartsSilently) {

@@ -33,6 +33,10 @@ public:
     virtual void OnDestroy() {}
     // Fields from a scene or template file; node references are already resolvable.
     virtual void Configure(const ComponentFields&) {}
+    // True while Update has time-driven work for the coming frames (a countdown, a fade, a clip that will
+    // end and call back). The windowed loop sleeps until the next input only while no active component
+    // says so; work that only reacts to input, or waits for it, needs no frames.
+    virtual bool NeedsNextFrame() const { return false; }
 
     // The roles the frame asks about for every node each frame; cheaper than a dynamic_cast each time.
     virtual const Drawable* AsDrawable() const { return nullptr; }

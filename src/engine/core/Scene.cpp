@@ -96,6 +96,7 @@ Node* Scene::Find(std::string_view path) const {
 void Scene::Step() {
     mInFrame = true;
     ++mFrameCount;
+    mDestroyedInStep = false;
     DeliverInput();
 
     for (size_t i = 0; i < mComponents.size(); ++i) {
@@ -118,20 +119,41 @@ void Scene::Step() {
         if (mSystems[i]->Advance(dt))
             MarkDirty();
 
+    bool pollersBusy = false;
     for (size_t i = 0; i < mPollers.size(); ++i) {
         auto poll = mPollers[i].second; // a poller may remove itself
-        Guarded("poll", [&] { poll(); });
+        // A poller that threw has not said it is done: keep the frames coming.
+        bool busy = true;
+        Guarded("poll", [&] { busy = poll(); });
+        pollersBusy = pollersBusy || busy;
     }
+    mPollersBusy = pollersBusy;
 
     FlushDestroyed();
     mBackKeyDown = false;
     mInFrame = false;
 }
 
-int Scene::AddPoller(std::function<void()> poll) {
+int Scene::AddPoller(std::function<bool()> poll) {
     const int id = mNextPollerId++;
     mPollers.emplace_back(id, std::move(poll));
+    // It has not answered yet.
+    mPollersBusy = true;
     return id;
+}
+
+bool Scene::IsQuiet() const {
+    if (mFrameCount == 0 || mPollersBusy || mDestroyedInStep || !mInput.empty() || !mPendingWake.empty() ||
+        !mPendingDestroy.empty())
+        return false;
+    for (const auto& s : mSystems)
+        if (s->IsBusy())
+            return false;
+    for (const Component* c : mComponents)
+        if (c && c->mAwake && !c->mDestroyed && c->IsActiveAndEnabled() &&
+            (!c->mStarted || c->NeedsNextFrame()))
+            return false;
+    return true;
 }
 
 void Scene::RemovePoller(int id) {
@@ -329,6 +351,7 @@ void Scene::DestroyNow(Node* node) {
         for (auto& child : n->mChildren)
             stack.push_back(child.get());
     }
+    mDestroyedInStep = true;
     Node* parent = node->mParent;
     if (!parent)
         return;

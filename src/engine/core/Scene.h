@@ -44,9 +44,16 @@ public:
     uint64_t GetFrameCount() const { return mFrameCount; }
     bool IsInFrame() const { return mInFrame; }
     void FlushDestroyed();
-    // Called once per frame after the tweens (HTTP, purchases). Returns an id for RemovePoller.
-    int AddPoller(std::function<void()> poll);
+    // Called once per frame after the tweens (HTTP, purchases); returns true while it has work under way
+    // (a request in flight, an answer due), which keeps the frames coming. Returns an id for RemovePoller.
+    int AddPoller(std::function<bool()> poll);
     void RemovePoller(int id);
+    // After a Step: true when no frame would change anything before the next input, so the loop may sleep
+    // until then. False while input is queued, a node waits to be woken or destroyed, a component has not
+    // started or needs the next frame (NeedsNextFrame), a system is busy, a poller had work under way at
+    // its last poll, the last Step destroyed nodes (what referred to them notices on the next frame), or
+    // no Step ran yet.
+    bool IsQuiet() const;
 
     // The scene's system of type T (tweens, ...), made on first use; advanced each frame after Update, in
     // the order they were first asked for.
@@ -123,7 +130,9 @@ private:
     std::vector<Component*> mComponents; // creation order; null slots compacted after Update
     std::vector<Handle<Component>> mPendingWake;
     std::vector<Handle<Node>> mPendingDestroy;
-    std::vector<std::pair<int, std::function<void()>>> mPollers;
+    std::vector<std::pair<int, std::function<bool()>>> mPollers;
+    bool mPollersBusy = true; // as of the last Step
+    bool mDestroyedInStep = false;
     int mNextPollerId = 1;
     std::vector<QueuedInput> mInput;
     Camera mCamera;

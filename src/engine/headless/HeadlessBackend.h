@@ -22,6 +22,11 @@ public:
     bool PumpEvents(Scene& scene) override;
     void Present(Scene& scene, bool force = false) override;
     void WaitNextTick(int targetFps) override;
+    // Ticks as WaitNextTick does: the manual clock keeps headless runs deterministic.
+    double WaitForInput(int targetFps, double) override {
+        WaitNextTick(targetFps);
+        return 0;
+    }
     bool Screenshot(Scene&, const std::string&) override { return false; }
     long GetPresentCount() const override { return mPresents; }
     // Ticks that waited on the real clock.

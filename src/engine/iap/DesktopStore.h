@@ -32,6 +32,9 @@ public:
 
 protected:
     void Advance(double seconds) override;
+    // The list is due by time; a sheet that went away unanswered is noticed on the next poll. A sheet on
+    // screen waits for a tap, which needs no frames.
+    bool HasTimedWork() const override { return !mStarted || !mListRequested || (mPending && !mSheet); }
 
 private:
     enum class Answer { Buy, Cancel };

@@ -41,6 +41,7 @@ public:
 
 protected:
     void Advance(double seconds) override;
+    bool HasTimedWork() const override { return !mStarted || mListDue || !mInFlight.empty(); }
 
 private:
     struct InFlight {

@@ -32,6 +32,10 @@ public:
     virtual void Present(Scene& scene, bool force = false) = 0;
     // Sleeps until the next frame tick and advances the clock's frame time.
     virtual void WaitNextTick(int targetFps) = 0;
+    // For a quiet scene (Scene::IsQuiet): sleeps until input arrives or maxSeconds pass, instead of
+    // ticking, then sets the frame time to one nominal tick (1/fps), so what the waking input starts
+    // begins from its start; ticking restarts from then. Returns the seconds that passed beyond that tick.
+    virtual double WaitForInput(int targetFps, double maxSeconds) = 0;
     // Writes what is on screen now as a PNG; false if this backend has no screen.
     virtual bool Screenshot(Scene& scene, const std::string& pngPath) = 0;
     // Present calls that actually drew (for tests of the redraw-on-change rule).

@@ -39,10 +39,15 @@ public:
 
     // Once per frame on the main thread: lets the backend work (Advance), then delivers what is queued.
     void Poll();
+    // True while a poll has something to do: a notification queued, a request pending, or backend work due
+    // on the game's clock (HasTimedWork). False while the service only waits for the player.
+    bool IsBusy() const { return !mQueue.empty() || IsRequestPending() || HasTimedWork(); }
 
 protected:
     // Backend work of one frame; seconds is the frame time of the game's clock.
     virtual void Advance(double seconds) = 0;
+    // True while Advance has work that comes due by game time alone (a list or an answer after a delay).
+    virtual bool HasTimedWork() const = 0;
 
     // Queue notifications (delivered from the next Poll, in order).
     void PostInitialized(bool status);

@@ -30,17 +30,18 @@ UrlOpener* Platform::Urls() {
     return gCurrent ? gCurrent->GetUrlOpener() : nullptr;
 }
 
-void Platform::Poll() {
+bool Platform::Poll() {
     if (mPurchases)
         mPurchases->Poll();
     if (mHttp)
         mHttp->Poll();
+    return (mPurchases && mPurchases->IsBusy()) || (mHttp && mHttp->GetPendingCount() > 0);
 }
 
 void Platform::AttachTo(Scene& scene) {
     Detach();
     mScene = &scene;
-    mPollerId = scene.AddPoller([this] { Poll(); });
+    mPollerId = scene.AddPoller([this] { return Poll(); });
 }
 
 void Platform::Detach() {

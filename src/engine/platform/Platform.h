@@ -48,8 +48,9 @@ public:
     PlatformSettings& Settings() { return mSettings; }
     const PlatformSettings& Settings() const { return mSettings; }
 
-    // Polls every service (main thread, once per frame).
-    void Poll();
+    // Polls every service (main thread, once per frame); true while any of them has work under way (an
+    // HTTP request in flight, a store answer or delivery due), so the frames must keep coming.
+    bool Poll();
     // Runs Poll from the scene's frame (after the tweens) until Detach or this registry goes.
     void AttachTo(Scene& scene);
     void Detach();

@@ -1,5 +1,6 @@
 #include "engine/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -189,6 +190,23 @@ ScriptRunner::Status ScriptRunner::Tick(Scene& scene, Backend* backend) {
     if (mStatus == Status::Running && mNext >= mLines.size())
         mStatus = Status::Passed;
     return mStatus;
+}
+
+double ScriptRunner::GetIdleAllowance() const {
+    if (mStatus != Status::Running || mTicksLeft > 0)
+        return 0;
+    if (mScreenWaitLeft > 0)
+        return mScreenWaitLeft;
+    return mWaitLeft > 0 ? mWaitLeft : 0;
+}
+
+void ScriptRunner::PassTime(double seconds) {
+    if (seconds <= 0 || mTicksLeft > 0)
+        return;
+    if (mScreenWaitLeft > 0)
+        mScreenWaitLeft = std::max(mScreenWaitLeft - seconds, 1e-9); // the size is checked on the next tick
+    else if (mWaitLeft > 0)
+        mWaitLeft = std::max(mWaitLeft - seconds, 0.0);
 }
 
 bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {

@@ -47,6 +47,12 @@ public:
     // Runs commands until one has to let a frame pass. Call once before every frame step.
     Status Tick(Scene& scene, Backend* backend);
     Status GetStatus() const { return mStatus; }
+    // Seconds the frame loop may sleep for input without holding up a line: what is left of a `wait` or a
+    // `wait screen` (0 while a `tick` counts frames or a line is due).
+    double GetIdleAllowance() const;
+    // Time the loop slept beyond the frame time it then reported: counts toward the wait under way, as
+    // the frames it replaced would have.
+    void PassTime(double seconds);
     const std::string& GetFailure() const { return mFailure; }
 
 private:

@@ -74,11 +74,11 @@ int SdlAudio::FreeChannel() {
     for (auto& v : mVoices)
         DropFinishedOneShots(v);
     for (int ch = 0; ch < mChannels; ++ch)
-        if (!mChannelTaken[ch] && !Mix_Playing(ch))
+        if (!mChannelTaken[ch] && (!mOpen || !Mix_Playing(ch)))
             return ch;
-    // All busy: grow the mixer (channels are cheap when silent).
+    // All busy: grow the mixer (channels are cheap when silent; a suspended card gets them when it opens).
     const int first = mChannels;
-    mChannels = Mix_AllocateChannels(mChannels * 2);
+    mChannels = mOpen ? Mix_AllocateChannels(mChannels * 2) : mChannels * 2;
     mChannelTaken.resize(static_cast<size_t>(mChannels), false);
     return first < mChannels ? first : -1;
 }
@@ -102,7 +102,7 @@ int SdlAudio::CreateVoice() {
     Voice& v = mVoices[index];
     v = Voice{};
     v.used = true;
-    if (mOpen) {
+    if (mOpen || mSuspended) {
         v.channel = FreeChannel();
         if (v.channel >= 0)
             mChannelTaken[v.channel] = true;
@@ -163,6 +163,7 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
     v->volume = volume;
     if (v->paused)
         Resume(voice);
+    WakeForSound();
     if (!mOpen || v->channel < 0)
         return;
     if (v->stream) {
@@ -181,6 +182,7 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
 
 void SdlAudio::PlayOneShot(int voice, const AudioClip& clip, float volume) {
     Voice* v = Find(voice);
+    WakeForSound();
     if (!v || !mOpen)
         return;
     Mix_Chunk* chunk = Chunk(clip);

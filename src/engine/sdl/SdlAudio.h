@@ -5,6 +5,9 @@
 // does not cut a one-shot, while Stop, Pause and Resume act on both. Channels are polled (Mix_Playing), no
 // Mix_ChannelFinished callback, because that runs on the audio thread. A long looping clip (the background
 // music) is streamed from its file rather than decoded whole (SdlMusicStream).
+// Silence costs nothing: SuspendWhenSilent closes the sound card (its mixing thread stops) once no channel
+// has played for a moment, and the next Play or PlayOneShot opens it again before it plays.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,6 +31,13 @@ public:
     // reason in *error (or logged, without one).
     bool Open(std::string* error = nullptr);
     bool IsOpen() const { return mOpen; }
+
+    // Called before the frame loop sleeps: closes the sound card once every channel has been silent for
+    // graceSeconds since this call first saw them silent (so the card's own buffer plays out first).
+    // Returns the seconds until it would close; a large number when it is closed or there is none.
+    // While closed, IsOpen is false and voices keep their state; Play and PlayOneShot open it again.
+    double SuspendWhenSilent(double graceSeconds = 1.0);
+    bool IsSuspended() const { return mSuspended; }
 
     int CreateVoice() override;
     void ReleaseVoice(int voice) override;
@@ -66,8 +76,18 @@ private:
     bool PlayStreamed(Voice& v, const AudioClip& clip, bool loop);
     int FreeChannel();
     void DropFinishedOneShots(Voice& v);
+    // Closing in silence and opening again (SdlAudioSuspend.cpp).
+    void Suspend();
+    // Before a sound: opens a suspended card again (a failure is logged once and leaves it silent).
+    void WakeForSound();
 
     bool mOpen = false;
+    bool mSuspended = false; // closed by SuspendWhenSilent
+    bool mWakeFailed = false;
+    bool mSilent = false; // SuspendWhenSilent saw every channel silent, since mSilentSince
+    std::chrono::steady_clock::time_point mSilentSince{};
+    int mFrequency = 0, mChannelCount = 0; // the format the card was opened with
+    uint16_t mFormat = 0;
     int mChannels = 0;
     std::vector<bool> mChannelTaken; // by a voice's main clip or a tracked one-shot
     std::vector<Voice> mVoices;

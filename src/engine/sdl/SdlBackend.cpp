@@ -784,6 +784,24 @@ void SdlBackend::WaitNextTick(int targetFps) {
         mClock->SetFrameTime(static_cast<float>(std::clamp(dt, 0.0, 0.1)));
 }
 
+double SdlBackend::WaitForInput(int targetFps, double maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const double tick = 1.0 / std::max(targetFps, 1);
+    double limit = std::min(maxSeconds, kQuietWakeSeconds);
+    if (auto* sdl = dynamic_cast<SdlAudio*>(mAudio.get()))
+        limit = std::min(limit, sdl->SuspendWhenSilent());
+    const auto start = Clock::now();
+    // Null: the event stays queued for PumpEvents.
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(limit * 1000))));
+    const auto woke = Clock::now();
+    // The sleep is not game time: the next frame is one tick long, and ticking restarts from now.
+    mNextTick = {};
+    mLastTick = woke;
+    if (mClock)
+        mClock->SetFrameTime(static_cast<float>(tick));
+    return std::max(0.0, std::chrono::duration<double>(woke - start).count() - tick);
+}
+
 bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
     if (!mRenderer)
         return false;

@@ -44,6 +44,10 @@ public:
     bool PumpEvents(Scene& scene) override;
     void Present(Scene& scene, bool force = false) override;
     void WaitNextTick(int targetFps) override;
+    // Blocks in SDL_WaitEventTimeout (waking at least every kQuietWakeSeconds, and when the sound card is
+    // due to close), after closing a silent sound card (SdlAudio::SuspendWhenSilent).
+    double WaitForInput(int targetFps, double maxSeconds) override;
+    static constexpr double kQuietWakeSeconds = 1.0;
     bool Screenshot(Scene& scene, const std::string& pngPath) override;
     long GetPresentCount() const override { return mPresentCount; }
 

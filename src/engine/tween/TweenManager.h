@@ -97,6 +97,7 @@ public:
 
     // Advances every running tween; returns true when any value changed.
     bool Advance(float dt) override;
+    bool IsBusy() const override { return GetActiveCount() > 0; }
     size_t GetActiveCount() const;
     void KillAll(Node* node);
     void Clear() override { mTweens.clear(); }

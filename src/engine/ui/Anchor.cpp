@@ -90,6 +90,12 @@ void Anchor::Update() {
         Apply();
 }
 
+bool Anchor::NeedsNextFrame() const {
+    const Node* node = GetNode();
+    const Node* canvas = node ? CanvasOf(*node) : nullptr;
+    return canvas && !(CanvasScaler::VisibleSize(*canvas) == mAppliedFor);
+}
+
 void Anchor::Configure(const ComponentFields& f) {
     unsigned edges = 0;
     std::istringstream words(f.String("edges"));

@@ -34,6 +34,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // When the canvas's visible size moved since the last Apply.
+    bool NeedsNextFrame() const override;
     void Configure(const ComponentFields& f) override;
 
 private:

@@ -57,6 +57,15 @@ void CanvasScaler::Update() {
         SetScaleFactor(s);
 }
 
+bool CanvasScaler::NeedsNextFrame() const {
+    if (!mAuto || !GetScene())
+        return false;
+    const Vec2 screen = GetScene()->GetScreenSize();
+    float match = mMatch;
+    const float s = FitScale(screen.x, screen.y, match);
+    return s != mScaleFactor || GetNode()->GetLocalScale().x != s;
+}
+
 void CanvasScaler::Configure(const ComponentFields& f) {
     mMatch = f.Float("match", mMatch);
     mScaleFactor = f.Float("scaleFactor", mScaleFactor);

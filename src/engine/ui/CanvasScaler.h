@@ -20,6 +20,8 @@ public:
     void SetScaleFactor(float s);
     void Awake() override;
     void Update() override;
+    // When the screen size asks for another scale than the one applied.
+    bool NeedsNextFrame() const override;
     void SetAuto(bool on) { mAuto = on; }
     // The largest scale at which the reference layout fits the screen, and which side it fits.
     static float FitScale(float screenWidth, float screenHeight, float& match);

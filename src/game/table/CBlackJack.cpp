@@ -150,6 +150,10 @@ void CBlackJack::Update() {
     OfferDealForNewCredit();
 }
 
+bool CBlackJack::NeedsNextFrame() const {
+    return !mInit || (mOnScore && !mOnGameDone) || Credit() != mSeenCredit;
+}
+
 void CBlackJack::InitGame() {
     engine::Node* root = mUIRoot.Get();
     if (!root) {

@@ -124,6 +124,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Until the table is set up, while the win counter runs, and when the credit changed under a bet.
+    bool NeedsNextFrame() const override;
     void OnDestroy() override;
 
     // Set-up and pools.

@@ -1,5 +1,6 @@
 #include "services/SOUND_MANAGER/CSoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -37,6 +38,12 @@ void CSoundManager::Update() {
         c.Update();
     for (auto& c : mEffectChannels)
         c.Update();
+}
+
+bool CSoundManager::NeedsNextFrame() const {
+    auto needs = [](const CSoundSource& c) { return c.NeedsNextFrame(); };
+    return std::any_of(mMusicChannels.begin(), mMusicChannels.end(), needs) ||
+           std::any_of(mEffectChannels.begin(), mEffectChannels.end(), needs);
 }
 
 void CSoundManager::AddClip(int32_t soundId, engine::AudioClipPtr clip) {

@@ -48,6 +48,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    bool NeedsNextFrame() const override;
     void OnDestroy() override;
 
     // For tests: the channels in list order.

@@ -49,6 +49,7 @@ void CSoundSource::SetFadeOut(float fadeTime) {
 
 void CSoundSource::Started() {
     mIsEnabled = true;
+    mLooping = false;
     if (!mStartTime)
         mStartTime.emplace();
     mStartTime->Catch();
@@ -67,6 +68,7 @@ void CSoundSource::Play(engine::AudioClipPtr clip, float volume, bool loop,
     }
     mFadeMode = FADE_NONE;
     Started();
+    mLooping = loop;
 }
 
 void CSoundSource::PlayFadeIn(engine::AudioClipPtr clip, float volume, bool loop, float fadeTime,
@@ -80,6 +82,7 @@ void CSoundSource::PlayFadeIn(engine::AudioClipPtr clip, float volume, bool loop
         a->Play();
     }
     Started();
+    mLooping = loop;
 }
 
 void CSoundSource::Play(float volume, bool loop, OnSoundCompletedCallback callback) {
@@ -92,6 +95,7 @@ void CSoundSource::Play(float volume, bool loop, OnSoundCompletedCallback callba
         a->Play();
     }
     Started();
+    mLooping = loop;
 }
 
 void CSoundSource::PlayEffect(int32_t soundId, engine::AudioClipPtr clip) {
@@ -144,6 +148,17 @@ void CSoundSource::Update() {
     mFadeMode = FADE_NONE;
     if (callback)
         callback(id);
+}
+
+bool CSoundSource::NeedsNextFrame() const {
+    if (!mIsEnabled)
+        return false;
+    const engine::AudioSource* a = Audio();
+    if (a && a->IsPaused())
+        return false;
+    if (!a || !a->IsPlaying())
+        return true; // ended: the next Update frees the channel and calls back
+    return mFadeMode != FADE_NONE || !mLooping;
 }
 
 void CSoundSource::UpdateFadeIn() {

@@ -44,6 +44,9 @@ public:
     void Stop();
     void Pause();
     void Update();
+    // While a fade runs or a sound that ends by itself plays (or has just ended and still has to call
+    // back); a looping sound without a fade, a paused one and an idle channel need no frames.
+    bool NeedsNextFrame() const;
 
 private:
     void UpdateFadeIn();
@@ -52,6 +55,7 @@ private:
     engine::AudioSource* Audio() const { return mAudio.Get(); }
 
     bool mIsEnabled = false;
+    bool mLooping = false;
     int32_t mSoundId = -1;
     float mMaxVolume = 1;
     engine::Handle<engine::AudioSource> mAudio;

@@ -97,6 +97,13 @@ void CUITop::Update() {
         SetUpdateCredit(stored);
 }
 
+bool CUITop::NeedsNextFrame() const {
+    if (mOnCreditUpdate)
+        return true;
+    const CUserData& userData = CUserData::GetInstance();
+    return mCurrentCredit != userData.GetTotalCredit() || (!mCreditTime && userData.IsInitialized());
+}
+
 void CUITop::ShowCredit(int64_t value) {
     if (engine::Text* text = mCredit.Get())
         text->SetText(FormatCredit(value));

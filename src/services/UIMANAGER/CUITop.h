@@ -25,6 +25,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // While the counter runs, or the stored credit differs from the one it shows (the next check counts).
+    bool NeedsNextFrame() const override;
     void OnDestroy() override;
 
     // "{0:n0}" with commas as the group separator.

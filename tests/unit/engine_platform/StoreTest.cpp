@@ -62,6 +62,7 @@ struct StoreFixture {
             rec.inPoll = true;
             store->Poll();
             rec.inPoll = false;
+            return store->IsBusy();
         });
     }
     std::string Last() const { return rec.events.empty() ? "" : rec.events.back(); }
@@ -157,7 +158,10 @@ TEST(ScriptedStore, ProductListFailureThenRetryAndPurchaseDelay) {
 TEST(ScriptedStore, LateListenerIsSentWhatItMissed) {
     testing_support::TestScene ts;
     engine::ScriptedStore store(FourPacks());
-    ts.scene().AddPoller([&] { store.Poll(); });
+    ts.scene().AddPoller([&] {
+        store.Poll();
+        return store.IsBusy();
+    });
     ts.Step(3); // initialised and listed with nobody listening
     EXPECT_EQ(store.GetProducts().size(), 4u);
     Recorder late;
@@ -174,7 +178,10 @@ TEST(ScriptedStore, AThrowingListenerDoesNotSwallowLaterNotifications) {
     testing_support::TestScene ts;
     engine::ScriptedStore store(FourPacks());
     store.SetListener(&rec);
-    ts.scene().AddPoller([&] { store.Poll(); });
+    ts.scene().AddPoller([&] {
+        store.Poll();
+        return store.IsBusy();
+    });
     ts.Step(1);
     store.SetNextOutcome(engine::ScriptedStore::Outcome::Cancel);
     store.Purchase("1,000 Chips");
@@ -296,7 +303,10 @@ TEST(DesktopStore, MissingProductFileFailsTheProductRequest) {
     engine::DesktopStore store(config);
     Recorder rec;
     store.SetListener(&rec);
-    ts.scene().AddPoller([&] { store.Poll(); });
+    ts.scene().AddPoller([&] {
+        store.Poll();
+        return store.IsBusy();
+    });
     engine::LogCapture log;
     ts.StepSeconds(0.5);
     ASSERT_EQ(rec.events.size(), 2u);
@@ -305,3 +315,48 @@ TEST(DesktopStore, MissingProductFileFailsTheProductRequest) {
 }
 
 } // namespace
+
+// --- keeping the frame loop awake
+
+TEST(DesktopStore, KeepsTheGameAwakeOnlyWhileSomethingIsDueByTime) {
+    DesktopFixture f;
+    auto quiet = [&] { return f.ts.scene().IsQuiet(); };
+    f.ts.Step(1);
+    EXPECT_FALSE(quiet()) << "the product list is still due";
+    f.ts.StepSeconds(0.35);
+    ASSERT_EQ(f.Last(), "products 4");
+    f.ts.Step(2);
+    EXPECT_TRUE(quiet());
+
+    f.desktop.Purchase("1,000 Chips");
+    f.ts.Step(2);
+    EXPECT_TRUE(quiet()) << "a sheet waiting for a tap needs no frames";
+    f.Sheet()->Destroy(); // torn down without an answer: the store must notice and answer cancel
+    f.ts.Step(1);
+    EXPECT_FALSE(quiet()) << "slept before the store noticed its sheet was gone";
+    for (int i = 0; i < 3 && !quiet(); ++i)
+        f.ts.Step(1);
+    EXPECT_EQ(f.Last(), "canceled com.vantor.bjitem1");
+}
+
+TEST(ScriptedStore, KeepsTheGameAwakeUntilADelayedAnswerIsDelivered) {
+    StoreFixture f;
+    engine::ScriptedStore store(FourPacks());
+    store.SetPurchaseDelay(0.5);
+    f.Attach(store);
+    f.ts.Step(3);
+    ASSERT_EQ(f.Last(), "products 4");
+    EXPECT_TRUE(f.ts.scene().IsQuiet());
+    store.Purchase("1,000 Chips"); // as a tap's handler does, inside a frame before the poll
+    f.ts.Step(1);
+    int frames = 1;
+    for (; f.Last() != "success com.vantor.bjitem1" && frames < 60; ++frames) {
+        EXPECT_FALSE(f.ts.scene().IsQuiet())
+            << "quiet with the answer still due, after " << frames << " frames";
+        f.ts.Step(1);
+    }
+    EXPECT_GE(frames, 30) << "answered before its half-second delay";
+    EXPECT_EQ(f.Last(), "success com.vantor.bjitem1");
+    f.ts.Step(1);
+    EXPECT_TRUE(f.ts.scene().IsQuiet());
+}

@@ -31,6 +31,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Init is retried every frame until the store is ready.
+    bool NeedsNextFrame() const override { return !mInit; }
     void OnDestroy() override;
 
     bool IsInitialized() const { return mInit; }
