@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
 #include "game/popups/CUISetting.h"
@@ -88,6 +89,9 @@ void CGameManager::AddTableController() {
 void CGameManager::CheckBackKey() {
     engine::Scene* scene = GetScene();
     if (!scene || !scene->GetBackKeyDown())
+        return;
+    // The store's purchase sheet takes the key (it cancels the purchase).
+    if (const auto* store = engine::Platform::Purchases(); store && store->IsSheetShowing())
         return;
     UIMANAGER::CUIManager::GetInstance().OpenSelectMsgBox(
         "Tablora", "Do you want to quit?", engine::Guard(this, [this](bool yes) { OnQuitResult(yes); }));

@@ -46,6 +46,9 @@ void DesktopStore::Advance(double seconds) {
             PostProductFailure(error);
         }
     }
+    if (IsSheetShowing())
+        if (Scene* scene = Scene::Current(); scene && scene->GetBackKeyDown())
+            Respond(Answer::Cancel);
     // A sheet that went away without an answer (its scene was torn down) counts as cancelled.
     if (mPending && !mSheet) {
         mPending = false;

@@ -29,6 +29,8 @@ public:
 
     // The sheet of the purchase that waits for Buy or Cancel; null when none.
     Node* GetSheet() const { return mSheet.Get(); }
+    // The back key cancels the sheet's purchase, as on a phone's store sheet.
+    bool IsSheetShowing() const override { return mPending && mSheet; }
 
 protected:
     void Advance(double seconds) override;

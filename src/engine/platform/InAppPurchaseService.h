@@ -33,6 +33,9 @@ public:
     // network); headless runs then follow the real clock. A store that runs on game time answers false.
     virtual bool IsRequestPending() const { return false; }
 
+    // True while the store's own purchase sheet is in front of the game: the back key is the sheet's then
+    // (it cancels the purchase), not the game's. A phone store's sheet takes the key before the game sees it.
+    virtual bool IsSheetShowing() const { return false; }
     // The last product list delivered (empty before the first).
     const std::vector<IapProduct>& GetProducts() const { return mProducts; }
     bool IsInitialized() const { return mInitialized; }

@@ -277,6 +277,21 @@ TEST(DesktopStore, SheetAboveTheGameBuyGivesUniqueReceiptsCancelGivesCancel) {
     EXPECT_EQ(f.gameTaps, 1) << "the game takes taps again once the sheet is gone";
 }
 
+TEST(DesktopStore, TheBackKeyCancelsTheSheetsPurchase) {
+    DesktopFixture f;
+    f.ts.StepSeconds(0.5);
+    EXPECT_FALSE(f.desktop.IsSheetShowing());
+    f.desktop.Purchase("1,000 Chips");
+    f.ts.Step(1);
+    EXPECT_TRUE(f.desktop.IsSheetShowing());
+    f.ts.scene().QueueBackKey();
+    f.ts.Step(1);
+    EXPECT_EQ(f.Last(), "canceled com.vantor.bjitem1");
+    f.ts.Step(1);
+    EXPECT_EQ(f.Sheet(), nullptr);
+    EXPECT_FALSE(f.desktop.IsSheetShowing());
+}
+
 TEST(DesktopStore, RefusesWhatItCannotSell) {
     DesktopFixture f;
     f.desktop.Purchase("1,000 Chips"); // before the list

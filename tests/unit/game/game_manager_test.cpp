@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/InAppPurchaseService.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/CGameManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -128,6 +130,31 @@ TEST_F(GameManagerStart, BackKeyAsksWhetherToQuitAndOnlyYesQuits) {
     t.Step();
     box->callback(true);
     EXPECT_TRUE(t.scene().IsQuitRequested());
+}
+
+// A store stand-in whose purchase sheet is up.
+struct SheetStore : engine::InAppPurchaseService {
+    void Purchase(const std::string&) override {}
+    void RestorePurchases() override {}
+    bool IsSheetShowing() const override { return true; }
+
+protected:
+    void Advance(double) override {}
+    bool HasTimedWork() const override { return false; }
+};
+
+TEST_F(GameManagerStart, BackKeyIsTheStoreSheetsWhileItIsUp) {
+    Store().SetInt("tac", 1);
+    engine::Platform platform;
+    platform.SetPurchaseService(std::make_unique<SheetStore>());
+    engine::Platform::SetCurrent(&platform);
+    Start();
+    auto* box = t.root()->CreateChild("msgbox")->AddComponent<FakeMsgBox>();
+    UIMANAGER::CUIManager::GetInstance().SetMsgBox(box);
+    t.scene().QueueBackKey();
+    t.Step();
+    EXPECT_FALSE(box->callback) << "the quit question opened under the store's sheet";
+    engine::Platform::SetCurrent(nullptr);
 }
 
 TEST(GameManager, InstanceClearedWhenDestroyed) {
