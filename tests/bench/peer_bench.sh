@@ -5,7 +5,8 @@
 # one run under one Xvfb at 1366x768. Every figure is the median of BENCH_RUNS (default 5) runs after one
 # warm-up run; each line shows both games, the ratio tablora / aisleriot and the target.
 #   first frame    launch to the first mapped window showing drawn content, both measured by
-#                  tests/bench/peer/first_frame (X events and XGetImage polling, the same for both)
+#                  tests/bench/peer/first_frame (X events; XGetImage after each DAMAGE event; the same
+#                  for both)
 #   idle CPU       10 s at the betting screen with sound off (switched off in the settings panel) and with
 #                  the music on; aisleriot: 10 s on a new Klondike deal (no music, sound off by default)
 #   peak memory    VmHWM at the end of a scripted split round; aisleriot: as long a time of play, dealing
@@ -16,7 +17,10 @@
 # SDL_AUDIODRIVER=dummy (it mixes in real time, as with a sound card) and a fresh data folder with the
 # terms accepted. The split round sets the shoe, so it needs a test build (default build/tablora). A
 # figure whose script does not hold prints as n/a with the failing line. BENCH_ONLY="peak_game idle_sol"
-# runs only the named figures (the measure_* functions). On demand; not part of CI.
+# runs only the named figures (the measure_* functions). Started as root, both games run as the user
+# nobody (setpriv, which keeps the process id), each with one home folder for all its runs, as a player's
+# desktop session would; BENCH_AS_ROOT=1 keeps them root (libX11 then caches nothing, which costs Tablora
+# about 10 ms of its first frame). On demand; not part of CI.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 game=$(realpath "${1:-$repo/build/tablora}")
@@ -29,6 +33,7 @@ need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 [ -e /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
+[ -e /usr/include/X11/extensions/Xdamage.h ] || need+=(libxdamage-dev)
 if ((${#need[@]})); then
     echo "peer_bench: installing ${need[*]}" >&2
     SUDO=""
@@ -38,13 +43,24 @@ if ((${#need[@]})); then
 fi
 
 tmp=$(mktemp -d)
+chmod 755 "$tmp"
+as_user=()
+if [ "$(id -u)" -eq 0 ] && [ "${BENCH_AS_ROOT:-0}" != 1 ]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+# own DIR: DIR becomes the games' (nobody's, when they run as nobody).
+own() { ((${#as_user[@]} == 0)) || chown nobody:nogroup "$1"; }
+game_home=$(mktemp -d "$tmp/home-game.XXXXXX")
+sol_home=$(mktemp -d "$tmp/home-sol.XXXXXX")
+own "$game_home"
+own "$sol_home"
 xvfb=
 cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-c++ -O2 -std=c++20 -o "$tmp/first_frame" "$repo/tests/bench/peer/first_frame.cpp" -lX11
+c++ -O2 -std=c++20 -o "$tmp/first_frame" "$repo/tests/bench/peer/first_frame.cpp" -lX11 -lXdamage
 
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
 xvfb=$!
@@ -115,14 +131,12 @@ data_dir() {
     local d
     d=$(mktemp -d "$tmp/data.XXXXXX")
     echo '{"tac": 1}' >"$d/settings.json"
+    own "$d"
+    own "$d/settings.json"
     echo "$d"
 }
-game_env=(env SDL_AUDIODRIVER=dummy TABLORA_RENDERER=software)
-sol_env() {
-    local h
-    h=$(mktemp -d "$tmp/home.XXXXXX")
-    echo env HOME="$h" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
-}
+game_env=("${as_user[@]}" env HOME="$game_home" SDL_AUDIODRIVER=dummy TABLORA_RENDERER=software)
+sol_env() { echo "${as_user[@]}" env HOME="$sol_home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1; }
 
 write_script() { printf '%s\n' "${@:2}" >"$tmp/$1.txt"; }
 write_script idle_off "wait 1" "click top/menu_btn" "wait 1" "click popups/setting/sndon" "wait 0.5" \
@@ -230,7 +244,7 @@ verdict() {
 row() { printf '%-26s %-10s %-10s %-6s %s\n' "$@"; }
 
 echo "peer bench: $game vs $sol ($(dpkg-query -W -f='${Version}' aisleriot)), DISPLAY $DISPLAY 1366x768," \
-    "median of $runs runs after a warm-up, $(nproc) cores"
+    "median of $runs runs after a warm-up, $(nproc) cores, as $( ((${#as_user[@]})) && echo nobody || id -un)"
 ff_game=$(figure first_frame_game)
 ff_sol=$(figure first_frame_sol)
 idle_game=$(figure idle_game_off)

@@ -2,11 +2,16 @@
 // two times in milliseconds from the launch (just before fork): when its first top-level window was mapped,
 // and when that window first showed drawn content (not all one colour). Both games of the peer bench are
 // measured by this one program, the same way. The window is found by its _NET_WM_PID; the content is read
-// back with XGetImage, polled every millisecond. The command is ended (SIGTERM) once it has drawn.
+// back with XGetImage each time the window was drawn into (DAMAGE events; polled every millisecond where
+// the server lacks the extension); the time is when the copy that showed content arrived.
+// The command is ended (SIGTERM) once it has drawn.
 // Exit status 1 when no drawn window appears in time.
+#include <poll.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <chrono>
 #include <csignal>
@@ -41,12 +46,15 @@ long WindowPid(Display* d, Window w) {
     return pid;
 }
 
-// True when at least 1 % of the window's pixels differ from its first pixel.
-bool HasContent(Display* d, Window w) {
+// True when at least 1 % of the window's pixels differ from its first pixel; *read is set to when the
+// server's copy of the window arrived (the content existed by then; the scan afterwards is ours, not the
+// game's, and is left out of the figure).
+bool HasContent(Display* d, Window w, Clock::time_point* read) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width < 8 || a.height < 8)
         return false;
     XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    *read = Clock::now();
     if (!img)
         return false;
     const unsigned long first = XGetPixel(img, 0, 0);
@@ -93,6 +101,12 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
+    // With the DAMAGE extension the window is read back only after something drew into it: polling a
+    // full-window XGetImage every millisecond would keep the X server busy while the game presents.
+    int damageEvent = 0, damageError = 0;
+    const bool haveDamage = XDamageQueryExtension(d, &damageEvent, &damageError);
+    Damage damage = 0;
+    bool damaged = false;
     Window win = 0;
     double mapped = -1, drawn = -1;
     while (Ms(t0, Clock::now()) < timeout * 1000) {
@@ -107,13 +121,25 @@ int main(int argc, char** argv) {
                 WindowPid(d, e.xmap.window) == child) {
                 win = e.xmap.window;
                 mapped = Ms(t0, Clock::now());
+                if (haveDamage)
+                    damage = XDamageCreate(d, win, XDamageReportNonEmpty);
+                damaged = true; // it may have drawn before we watched
+            } else if (haveDamage && e.type == damageEvent + XDamageNotify) {
+                damaged = true;
             }
         }
-        if (win && HasContent(d, win)) {
-            drawn = Ms(t0, Clock::now());
-            break;
+        Clock::time_point read;
+        if (win && (damaged || !haveDamage)) {
+            if (damage)
+                XDamageSubtract(d, damage, None, None);
+            damaged = false;
+            if (HasContent(d, win, &read)) {
+                drawn = Ms(t0, read);
+                break;
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 1);
     }
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
