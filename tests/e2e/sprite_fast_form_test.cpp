@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "engine/assets/QoiImage.h"
 #include "engine/assets/ResourceLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -45,7 +47,7 @@ std::vector<Uint32> Argb(const fs::path& file, int& w, int& h) {
 }
 
 TEST(SpriteFastForm, EveryGeneratedQuickFormHoldsThePngsPixels) {
-    int checked = 0;
+    int checked = 0, decoded = 0;
     for (const auto& e : fs::recursive_directory_iterator(TABLORA_ASSET_DIR)) {
         if (e.path().extension() != ".png")
             continue;
@@ -65,9 +67,23 @@ TEST(SpriteFastForm, EveryGeneratedQuickFormHoldsThePngsPixels) {
         for (size_t i = 0; i < png.size(); ++i)
             differing += png[i] != quick[i];
         EXPECT_EQ(differing, 0u);
+        // The backend's own QOI decoder reads the file as SDL_image does (every chunk kind occurs here).
+        if (fast.extension() == ".qoi") {
+            std::ifstream in(fast, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+            QoiPixels own;
+            std::string error;
+            ASSERT_TRUE(QoiImage::Decode(bytes.data(), bytes.size(), false, own, error)) << error;
+            EXPECT_EQ(own.width, fw);
+            EXPECT_EQ(own.height, fh);
+            EXPECT_TRUE(own.argb == quick);
+            ++decoded;
+        }
         ++checked;
     }
     EXPECT_GT(checked, 150);
+    EXPECT_GT(decoded, 150);
 
     ResourceLoader assets(TABLORA_ASSET_DIR);
     // The opaque full-screen felt comes in the window's own pixel layout, art with transparency as QOI.
@@ -164,6 +180,53 @@ TEST_F(SpriteFallback, AMissingOrDamagedQuickFormIsLoggedAndThePngDrawsTheSame) 
     LogCapture log;
     EXPECT_TRUE(Draw(sprite) == reference);
     EXPECT_TRUE(log.Contains("loading coin.png instead"));
+}
+
+// Pixels of two screenshots that differ by more than `tolerance` in some channel.
+size_t Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int tolerance) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                         static_cast<int>((b[i] >> shift) & 0xFF)) > tolerance) {
+                ++n;
+                break;
+            }
+    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+// Shown at half its pixels (as the art is in a window of the reference size) a sprite draws from a texture
+// made at half size from its QOI form, and looks as the whole image scaled down does; a larger one draws
+// from the whole image. A damaged QOI form is reported once and the PNG draws at every size.
+TEST_F(SpriteFallback, AtHalfSizeASpriteDrawsFromAHalfSizeTextureThatLooksTheSame) {
+    auto pngOnly = std::make_shared<Sprite>(*Load());
+    pngOnly->fastFile.clear();
+    const auto scaledPng = Draw(pngOnly, {48, 48});
+    ASSERT_EQ(scaledPng.size(), 200u * 200u);
+
+    const SpritePtr sprite = Load();
+    const auto half = Draw(sprite, {48, 48});
+    EXPECT_TRUE(sprite->halfTexture) << "drawn from the half-size texture";
+    EXPECT_FALSE(sprite->texture) << "the whole image was never needed";
+    // Only the coin's outline may differ (the half-size average does not darken it as a plain scale does).
+    EXPECT_LT(Differing(half, scaledPng, 24), 48u * 4);
+    EXPECT_GT(Differing(half, Draw(pngOnly, {40, 40}), 24), 200u) << "the comparison sees a wrong size";
+
+    const SpritePtr big = Load();
+    Draw(big, {64, 64});
+    EXPECT_FALSE(big->halfTexture);
+    EXPECT_TRUE(big->texture);
+
+    auto refused = qoi;
+    refused[13] = 9; // the header passes the loader's check, the decoder refuses it
+    WriteQoi(refused);
+    const SpritePtr damaged = Load();
+    LogCapture log;
+    EXPECT_TRUE(Draw(damaged, {48, 48}) == scaledPng) << "the PNG, as without a quick form";
+    int reported = 0;
+    for (const auto& line : log.Lines())
+        reported += line.text.find("damaged sprite file") != std::string::npos;
+    EXPECT_EQ(reported, 1);
 }
 
 // The felt's BMP goes from the file straight into a texture: it must show exactly what its PNG shows.

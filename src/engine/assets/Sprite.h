@@ -16,8 +16,10 @@ struct Sprite {
     std::filesystem::path fastFile;
     int pixelWidth = 0, pixelHeight = 0;
     float width = 0, height = 0; // logical size in reference-layout units
-    // The backend's texture, made on first draw.
+    // The backend's textures, made on first draw: the whole image, and one at half its size for where it
+    // is shown that small.
     mutable std::shared_ptr<void> texture;
+    mutable std::shared_ptr<void> halfTexture;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/assets/QoiImage.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -233,6 +236,32 @@ SDL_Texture* ReadXrgbBmp(SDL_Renderer* renderer, const std::filesystem::path& fi
     return texture;
 }
 
+// The whole file into `bytes` (which keeps its capacity, so one buffer serves every sprite).
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0 && st.st_size < (1 << 30);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            done += ok ? static_cast<size_t>(n) : 0;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        error = "cannot read the whole file";
+    return ok;
+}
+
 // Whether every pixel of a surface is fully opaque. 32-bit surfaces (what PNGs with alpha decode to) are
 // scanned in place: a converted copy of a full-screen image would double the peak memory of loading it.
 bool IsOpaque(SDL_Surface* surface) {
@@ -360,6 +389,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::Shutdown() {
+    FinishFramebufferWarmUp();
     mText.reset();
     mRendererToken.reset();
     if (mRenderer)
@@ -412,6 +442,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
     }
     if (!CreateRenderer())
         return false;
+    StartFramebufferWarmUp();
     mText = std::make_unique<SdlTextCache>(mRenderer, std::filesystem::path(options.assetDir) / "fonts");
     // SDL starts with text input on; the on-screen keyboard should only show for a focused field.
     SDL_StopTextInput();
@@ -444,6 +475,24 @@ bool SdlBackend::Init(const BackendOptions& options) {
     mLastTick = std::chrono::steady_clock::now();
     mForceNext = true;
     return true;
+}
+
+void SdlBackend::StartFramebufferWarmUp() {
+    if (mRendererName != "software")
+        return; // a GPU renderer's window has no framebuffer surface (asking for one would break it)
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0)
+        return;
+    // Zero is what a new framebuffer holds already, so the writes change nothing anyone can see.
+    mWarmUp = std::thread([pixels = surface->pixels,
+                           bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h)] {
+        std::memset(pixels, 0, bytes);
+    });
+}
+
+void SdlBackend::FinishFramebufferWarmUp() {
+    if (mWarmUp.joinable())
+        mWarmUp.join();
 }
 
 bool SdlBackend::CreateRenderer() {
@@ -506,6 +555,7 @@ Vec2 SdlBackend::NormalizedToPixels(float x, float y) const {
 }
 
 bool SdlBackend::PumpEvents(Scene& scene) {
+    FinishFramebufferWarmUp(); // events may resize the window, which replaces its framebuffer
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -601,30 +651,58 @@ bool SdlBackend::PumpEvents(Scene& scene) {
     return running;
 }
 
-void* SdlBackend::SpriteTexture(const DrawItem& item, bool& opaque) {
+SDL_Texture* SdlBackend::QoiTexture(const std::filesystem::path& file, bool half, bool& opaque,
+                                    std::string& error) {
+    if (!ReadWholeFile(file, mFileBuffer, error) ||
+        !QoiImage::Decode(mFileBuffer.data(), mFileBuffer.size(), half, mPixels, error))
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             mPixels.width, mPixels.height);
+    if (texture && SDL_UpdateTexture(texture, nullptr, mPixels.argb.data(), mPixels.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    opaque = mPixels.opaque;
+    return texture;
+}
+
+void* SdlBackend::SpriteTexture(const DrawItem& item, bool half, bool& opaque) {
     const Sprite& sprite = *item.sprite;
-    if (auto* h = static_cast<TextureHolder*>(sprite.texture.get());
-        h && h->renderer.lock() == mRendererToken) {
+    auto& slot = half ? sprite.halfTexture : sprite.texture;
+    if (auto* h = static_cast<TextureHolder*>(slot.get()); h && h->renderer.lock() == mRendererToken) {
         opaque = h->opaque;
         return h->texture;
     }
+    const bool qoi = sprite.fastFile.extension() == ".qoi";
+    // Only the QOI form is made at half size; anything else is drawn from its whole texture.
+    if (half && !qoi)
+        return nullptr;
     SDL_Texture* texture = nullptr;
     opaque = false;
+    // A half-size load that found the QOI form damaged has said so: the whole image comes from the PNG.
+    const auto* halfTried = static_cast<TextureHolder*>(sprite.halfTexture.get());
+    const bool qoiDamaged = halfTried && halfTried->renderer.lock() == mRendererToken && !halfTried->texture;
     if (sprite.fastFile.extension() == ".bmp")
         texture = ReadXrgbBmp(mRenderer, sprite.fastFile);
     if (texture) {
         opaque = true;
-    } else {
-        SDL_Surface* surface = nullptr;
-        if (!sprite.fastFile.empty()) {
-            surface = IMG_Load(sprite.fastFile.string().c_str());
-            if (!surface)
-                Log::Error("SDL: damaged sprite file " + sprite.fastFile.string() + " (" + IMG_GetError() +
-                           "): loading " + sprite.file.filename().string() + " instead");
-        }
-        if (!surface)
-            surface = IMG_Load(sprite.file.string().c_str());
-        if (surface) {
+    } else if (qoi && !qoiDamaged) {
+        std::string error;
+        texture = QoiTexture(sprite.fastFile, half, opaque, error);
+        if (!texture)
+            Log::Error("SDL: damaged sprite file " + sprite.fastFile.string() + " (" + error + "): loading " +
+                       sprite.file.filename().string() + " instead");
+    }
+    if (!texture && half) {
+        slot = std::make_shared<TextureHolder>(nullptr, mRendererToken, false);
+        return nullptr;
+    }
+    if (!texture) {
+        if (SDL_Surface* surface = IMG_Load(sprite.file.string().c_str())) {
             opaque = IsOpaque(surface);
             texture = SDL_CreateTextureFromSurface(mRenderer, surface);
             SDL_FreeSurface(surface);
@@ -638,19 +716,30 @@ void* SdlBackend::SpriteTexture(const DrawItem& item, bool& opaque) {
         Log::Error("SDL: cannot load sprite " + sprite.file.string() + ": " + IMG_GetError());
     }
     // A failed load is cached too (as null), so it is reported once rather than every frame.
-    sprite.texture = std::make_shared<TextureHolder>(texture, mRendererToken, opaque);
+    slot = std::make_shared<TextureHolder>(texture, mRendererToken, opaque);
     return texture;
 }
 
 void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
     PreparedItem p;
+    const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
+    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
     if (item.sprite) {
-        p.texture = static_cast<SDL_Texture*>(SpriteTexture(item, p.opaque));
+        // Shown at half its pixels or less (the art is made at 2x, so in a window of the reference size
+        // nearly everything is), a sprite draws from its half-size texture: a quarter of the pixels to
+        // decode, keep and copy, and a 1:1 copy instead of a scaled one.
+        const float shownW =
+            std::hypot(p.v[1].position.x - p.v[0].position.x, p.v[1].position.y - p.v[0].position.y);
+        const float shownH =
+            std::hypot(p.v[3].position.x - p.v[0].position.x, p.v[3].position.y - p.v[0].position.y);
+        const bool half = shownW <= static_cast<float>((item.sprite->pixelWidth + 1) / 2) + 0.01f &&
+                          shownH <= static_cast<float>((item.sprite->pixelHeight + 1) / 2) + 0.01f;
+        p.texture = half ? static_cast<SDL_Texture*>(SpriteTexture(item, true, p.opaque)) : nullptr;
+        if (!p.texture)
+            p.texture = static_cast<SDL_Texture*>(SpriteTexture(item, false, p.opaque));
         if (!p.texture)
             return;
     }
-    const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
-    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
     AddPrepared(p, p.opaque ? 1 : 0);
 }
 
@@ -747,6 +836,7 @@ bool SdlBackend::Draw(Scene& scene, bool full) {
 void SdlBackend::Present(Scene& scene, bool force) {
     if (!mRenderer)
         return;
+    FinishFramebufferWarmUp();
     const uint64_t version = scene.GetVisualVersion();
     if (!force && !mForceNext && version == mPresentedVersion)
         return;
@@ -805,6 +895,7 @@ double SdlBackend::WaitForInput(int targetFps, double maxSeconds) {
 bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
     if (!mRenderer)
         return false;
+    FinishFramebufferWarmUp();
     Draw(scene, mForceNext);
     const Vec2 size = GetScreenSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);

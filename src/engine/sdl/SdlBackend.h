@@ -5,16 +5,21 @@
 // moved or the window needs it, so a still screen costs almost nothing; on the software renderer, whose
 // window surface keeps its pixels, it redraws only the rectangles that changed (DamageTracker).
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/assets/QoiImage.h"
 #include "engine/core/DamageTracker.h"
 #include "engine/core/DrawList.h"
 #include "engine/platform/Backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -59,6 +64,12 @@ public:
 private:
     void Shutdown();
     bool CreateRenderer();
+    // The software renderer draws into the window's framebuffer (shared memory with the X server), whose
+    // pages are only allocated by the kernel when first written: a few milliseconds of faults that would
+    // all land in the first present. A helper thread writes them while the scene loads; the frame loop
+    // waits for it before anything else can touch or replace the framebuffer.
+    void StartFramebufferWarmUp();
+    void FinishFramebufferWarmUp();
     // Draws the frame: everything when `full`, else only what changed since the last drawn frame. False
     // when no pixel changed.
     bool Draw(Scene& scene, bool full);
@@ -67,7 +78,10 @@ private:
     void PrepareText(const Scene& scene, const DrawItem& item);
     void AddPrepared(const PreparedItem& item, uint64_t extra);
     // The sprite's texture (loaded on first use; null if it cannot be), and whether it has no transparency.
-    void* SpriteTexture(const DrawItem& item, bool& opaque);
+    // `half`: the one at half the size, made from the QOI form only (null when there is none).
+    void* SpriteTexture(const DrawItem& item, bool half, bool& opaque);
+    // A texture of the QOI file's pixels, whole or at half size; null with `error` set.
+    SDL_Texture* QoiTexture(const std::filesystem::path& file, bool half, bool& opaque, std::string& error);
     Vec2 WindowToPixels(float x, float y) const;
     Vec2 NormalizedToPixels(float x, float y) const;
 
@@ -86,9 +100,13 @@ private:
     DrawList mDrawList;
     std::vector<PreparedItem> mPrepared;
     DamageTracker mDamage;
+    // Scratch space for loading sprites, reused from one to the next.
+    std::vector<uint8_t> mFileBuffer;
+    QoiPixels mPixels;
     uint64_t mPresentedVersion = 0;
     bool mForceNext = true;
     long mPresentCount = 0;
+    std::thread mWarmUp;
     bool mFingerDown = false;
     long long mFingerId = 0;
     int mTickFps = 0;
