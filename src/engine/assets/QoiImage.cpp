@@ -92,7 +92,8 @@ bool QoiImage::Decode(const uint8_t* data, size_t size, bool half, QoiPixels& ou
         return false;
     }
     const uint32_t w = Be32(data + 4), h = Be32(data + 8);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || (data[12] != 3 && data[12] != 4) || data[13] > 1) {
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || (data[12] != 3 && data[12] != 4) ||
+        data[13] > 1) {
         error = "QOI header out of range (" + std::to_string(w) + "x" + std::to_string(h) + ")";
         return false;
     }
