@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -35,6 +40,50 @@ uint16_t Le16(const unsigned char* p) {
 uint32_t Be32(const unsigned char* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
+
+// A file opened for a few small reads at known places (the headers of sprite files): plain reads, without
+// a stream's buffer and locale, since loading a scene looks at a few hundred of them. Not open for
+// anything but a regular file.
+class HeaderFile {
+public:
+    explicit HeaderFile(const fs::path& file) : mFd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat st {};
+        if (mFd >= 0 && ::fstat(mFd, &st) == 0 && S_ISREG(st.st_mode))
+            mSize = static_cast<uint64_t>(st.st_size);
+        else
+            Close();
+    }
+    ~HeaderFile() { Close(); }
+    HeaderFile(const HeaderFile&) = delete;
+    HeaderFile& operator=(const HeaderFile&) = delete;
+
+    bool IsOpen() const { return mFd >= 0; }
+    uint64_t Size() const { return mSize; }
+    // Exactly `n` bytes from `at`, or false.
+    bool Read(uint64_t at, unsigned char* out, size_t n) const {
+        if (mFd < 0 || at > mSize || n > mSize - at)
+            return false;
+        size_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::pread(mFd, out + done, n - done, static_cast<off_t>(at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    void Close() {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = -1;
+    }
+    int mFd = -1;
+    uint64_t mSize = 0;
+};
 
 // The quick form of a sprite's PNG, if there is one whose header promises the PNG's size. Without one
 // (or with a file that does not match, which is logged as damaged) the sprite draws from its PNG.
@@ -96,9 +145,9 @@ std::optional<fs::path> ResourceLoader::Resolve(const std::string& path, const s
 }
 
 bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
+    const HeaderFile in(file);
     unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
+    if (!in.Read(0, h, sizeof h))
         return false;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
@@ -109,14 +158,11 @@ bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) 
 }
 
 bool ResourceLoader::ReadFastImageSize(const fs::path& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
+    const HeaderFile in(file);
     unsigned char h[34];
-    if (!in.read(reinterpret_cast<char*>(h), 14))
+    if (!in.Read(0, h, 14))
         return false;
-    std::error_code ec;
-    const auto bytes = fs::file_size(file, ec);
-    if (ec)
-        return false;
+    const uint64_t bytes = in.Size();
     int64_t w = 0, ht = 0;
     if (std::equal(h, h + 4, "qoif")) {
         w = Be32(h + 4);
@@ -126,11 +172,10 @@ bool ResourceLoader::ReadFastImageSize(const fs::path& file, int& width, int& he
         // A QOI decoder fills whatever is cut off with the last pixel; the end mark shows it is whole.
         static const unsigned char endMark[8] = {0, 0, 0, 0, 0, 0, 0, 1};
         unsigned char tail[8];
-        if (bytes < 22 || !in.seekg(static_cast<std::streamoff>(bytes - 8)) ||
-            !in.read(reinterpret_cast<char*>(tail), 8) || !std::equal(tail, tail + 8, endMark))
+        if (bytes < 22 || !in.Read(bytes - 8, tail, 8) || !std::equal(tail, tail + 8, endMark))
             return false;
     } else if (h[0] == 'B' && h[1] == 'M') {
-        if (!in.read(reinterpret_cast<char*>(h + 14), 20) || Le32(h + 14) < 40 || Le16(h + 28) != 32)
+        if (!in.Read(14, h + 14, 20) || Le32(h + 14) < 40 || Le16(h + 28) != 32)
             return false;
         // Rows may run either way: a negative height is a top-down image.
         w = static_cast<int32_t>(Le32(h + 18));
