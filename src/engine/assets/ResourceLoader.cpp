@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <fstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "engine/assets/ReadOnlyFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,63 +37,21 @@ uint32_t Be32(const unsigned char* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
-// A file opened for a few small reads at known places (the headers of sprite files): plain reads, without
-// a stream's buffer and locale, since loading a scene looks at a few hundred of them. Not open for
-// anything but a regular file.
-class HeaderFile {
-public:
-    explicit HeaderFile(const fs::path& file) : mFd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat st {};
-        if (mFd >= 0 && ::fstat(mFd, &st) == 0 && S_ISREG(st.st_mode))
-            mSize = static_cast<uint64_t>(st.st_size);
-        else
-            Close();
-    }
-    ~HeaderFile() { Close(); }
-    HeaderFile(const HeaderFile&) = delete;
-    HeaderFile& operator=(const HeaderFile&) = delete;
-
-    bool IsOpen() const { return mFd >= 0; }
-    uint64_t Size() const { return mSize; }
-    // Exactly `n` bytes from `at`, or false.
-    bool Read(uint64_t at, unsigned char* out, size_t n) const {
-        if (mFd < 0 || at > mSize || n > mSize - at)
-            return false;
-        size_t done = 0;
-        while (done < n) {
-            const ssize_t got = ::pread(mFd, out + done, n - done, static_cast<off_t>(at + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += static_cast<size_t>(got);
-        }
-        return true;
-    }
-
-private:
-    void Close() {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = -1;
-    }
-    int mFd = -1;
-    uint64_t mSize = 0;
-};
+bool ReadFastImageSize(const ReadOnlyFile& in, int& width, int& height);
 
 // The quick form of a sprite's PNG, if there is one whose header promises the PNG's size. Without one
 // (or with a file that does not match, which is logged as damaged) the sprite draws from its PNG.
 fs::path FastForm(const fs::path& png, int width, int height) {
-    std::error_code ec;
     bool found = false;
     for (const char* ext : {".qoi", ".bmp"}) {
         fs::path file = png;
         file.replace_extension(ext);
-        if (!fs::is_regular_file(file, ec))
+        const ReadOnlyFile in(file);
+        if (!in.IsOpen())
             continue;
         found = true;
         int w = 0, h = 0;
-        if (ResourceLoader::ReadFastImageSize(file, w, h) && w == width && h == height)
+        if (ReadFastImageSize(in, w, h) && w == width && h == height)
             return file;
         Log::Error("damaged sprite file " + file.string() + " (not a " + (ext + 1) + " image of " +
                    std::to_string(width) + "x" + std::to_string(height) + " pixels): loading " +
@@ -145,7 +99,7 @@ std::optional<fs::path> ResourceLoader::Resolve(const std::string& path, const s
 }
 
 bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) {
-    const HeaderFile in(file);
+    const ReadOnlyFile in(file);
     unsigned char h[24];
     if (!in.Read(0, h, sizeof h))
         return false;
@@ -158,7 +112,11 @@ bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) 
 }
 
 bool ResourceLoader::ReadFastImageSize(const fs::path& file, int& width, int& height) {
-    const HeaderFile in(file);
+    return engine::ReadFastImageSize(ReadOnlyFile(file), width, height);
+}
+
+namespace {
+bool ReadFastImageSize(const ReadOnlyFile& in, int& width, int& height) {
     unsigned char h[34];
     if (!in.Read(0, h, 14))
         return false;
@@ -194,6 +152,7 @@ bool ResourceLoader::ReadFastImageSize(const fs::path& file, int& width, int& he
     height = static_cast<int>(ht);
     return true;
 }
+} // namespace
 
 bool ResourceLoader::ReadWavInfo(const fs::path& file, AudioClip& clip) {
     std::ifstream in(file, std::ios::binary);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 #include "engine/assets/QoiImage.h"
+#include "engine/assets/ReadOnlyFile.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -234,32 +234,6 @@ SDL_Texture* ReadXrgbBmp(SDL_Renderer* renderer, const std::filesystem::path& fi
     }
     ::munmap(map, static_cast<size_t>(st.st_size));
     return texture;
-}
-
-// The whole file into `bytes` (which keeps its capacity, so one buffer serves every sprite).
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0 && st.st_size < (1 << 30);
-    if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            done += ok ? static_cast<size_t>(n) : 0;
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        error = "cannot read the whole file";
-    return ok;
 }
 
 // Whether every pixel of a surface is fully opaque. 32-bit surfaces (what PNGs with alpha decode to) are
@@ -653,8 +627,11 @@ bool SdlBackend::PumpEvents(Scene& scene) {
 
 SDL_Texture* SdlBackend::QoiTexture(const std::filesystem::path& file, bool half, bool& opaque,
                                     std::string& error) {
-    if (!ReadWholeFile(file, mFileBuffer, error) ||
-        !QoiImage::Decode(mFileBuffer.data(), mFileBuffer.size(), half, mPixels, error))
+    if (!ReadOnlyFile(file).ReadAll(mFileBuffer)) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    if (!QoiImage::Decode(mFileBuffer.data(), mFileBuffer.size(), half, mPixels, error))
         return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              mPixels.width, mPixels.height);
