@@ -97,7 +97,9 @@ protected:
         Type("popups/support/InputFieldMsg", msg);
         EXPECT_FALSE(LoadingShown());
         ASSERT_TRUE(Tap("popups/support/send_btn"));
-        ASSERT_TRUE(support->IsWaitingSend());
+        // The reply may already be handled within the tap's own frame (a local server on a connection
+        // kept from the last request); otherwise the form waits for it.
+        ASSERT_TRUE(support->IsWaitingSend() || MsgBox()->IsShown());
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (support->IsWaitingSend() && std::chrono::steady_clock::now() < end) {
             EXPECT_TRUE(LoadingShown());
