@@ -2,9 +2,11 @@
 # layer's folders are exposed through links under build/layers/<target>/, and nothing adds src/ itself to
 # an include path, so including a higher layer's header fails to compile.
 #
-#   tablora_layer(<target> DIRS <folder under src>... [DEPS <targets>...])
+#   tablora_layer(<target> DIRS <folder under src>... [EXCLUDE <folder under src>...] [DEPS <targets>...])
+#
+# EXCLUDE leaves out the sources of a sub-folder that is a layer of its own (below this one).
 function(tablora_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(inc ${CMAKE_BINARY_DIR}/layers/${target})
   set(srcs)
   foreach(dir ${L_DIRS})
@@ -15,6 +17,9 @@ function(tablora_layer target)
     endif()
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(dir ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${dir}/")
   endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})

@@ -1,5 +1,10 @@
 #include "frame/CDelayedAction.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
 void CDelayedAction::Arm(float time) {
     mPassedTime = 0;
     mTargetTime = time;
@@ -69,7 +74,10 @@ void CDelayedAction::InvokeCallback() {
         default:
             break;
         }
+    } catch (const std::exception& e) {
+        // A failing step must not stop the rest of the queue, but it is never silent.
+        engine::Log::Error(std::string("delayed action failed: ") + e.what());
     } catch (...) {
-        // A failing step must not stop the rest of the queue; the failure is silent by design.
+        engine::Log::Error("delayed action failed: unknown exception");
     }
 }

@@ -83,6 +83,7 @@ void CGameManager::OnDestroy() {
 
 void CGameManager::AddTableController() {
     auto* table = GetNode()->AddComponent<CBlackJack>();
+    table->SetDelayedActions(&mDelayedActions);
     table->SetUIRoot(mUICanvas.Get());
 }
 
@@ -129,39 +130,15 @@ void CGameManager::DestroyTermCanvas() {
 }
 
 void CGameManager::AddDelayedActon(const CDelayedAction& action) {
-    if (!mDelayedActions)
-        mDelayedActions = std::make_unique<std::deque<CDelayedAction>>();
-    mDelayedActions->push_back(action);
+    mDelayedActions.Add(action);
 }
 
 void CGameManager::ProcessDelayedAction() {
-    if (!mDelayedActions || mDelayedActions->empty())
-        return;
-    const float frameTime = engine::Clock::Get().FrameTime();
-    bool waiting = false;
-    for (size_t i = 0; i < mDelayedActions->size(); ++i) {
-        CDelayedAction& action = (*mDelayedActions)[i];
-        if (!action.IsEnabled())
-            continue;
-        action.mPassedTime += frameTime;
-        if (action.mPassedTime >= action.mTargetTime) {
-            action.mIsEnabled = false;
-            action.InvokeCallback();
-        } else {
-            waiting = true;
-        }
-    }
-    if (!waiting && !CheckEnabledAction())
-        mDelayedActions->clear();
+    mDelayedActions.Process(engine::Clock::Get().FrameTime());
 }
 
 bool CGameManager::CheckEnabledAction() const {
-    if (!mDelayedActions)
-        return false;
-    for (const auto& a : *mDelayedActions)
-        if (a.IsEnabled())
-            return true;
-    return false;
+    return mDelayedActions.HasEnabled();
 }
 
 void CGameManager::OnQuitResult(bool yes) {

@@ -2,13 +2,13 @@
 // The component that starts the table: sizes the view for the screen, seeds the random source, loads the
 // stored user data, adds the sound manager and the table controller, opens the terms dialog once, and on
 // every frame tick runs the queue of delayed actions.
-#include <deque>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Event.h"
 #include "frame/CDelayedAction.h"
+#include "frame/CDelayedActionQueue.h"
 
 class CGameManager : public engine::Component {
 public:
@@ -35,7 +35,8 @@ public:
     void SetUICanvas(engine::Node* n) { mUICanvas = n; }
     void SetIAP(engine::Node* n) { mIAP = n; }
     bool NeedsTermAndCondition() const { return mNeedTermAndCondition; }
-    size_t GetDelayedActionCount() const { return mDelayedActions ? mDelayedActions->size() : 0; }
+    size_t GetDelayedActionCount() const { return mDelayedActions.Size(); }
+    CDelayedActionQueue& GetDelayedActions() { return mDelayedActions; }
 
 private:
     void AddTableController();
@@ -51,6 +52,5 @@ private:
     engine::Handle<engine::Node> mIAP;
     bool mNeedTermAndCondition = false;
     engine::ListenerId mTermClosedListener = 0;
-    // A deque keeps actions in place while callbacks append to it during a pass.
-    std::unique_ptr<std::deque<CDelayedAction>> mDelayedActions;
+    CDelayedActionQueue mDelayedActions;
 };

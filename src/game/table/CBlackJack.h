@@ -1,13 +1,37 @@
 #pragma once
 // The table controller: runs a round of blackjack from the bet to the settlement. It owns the rules
-// object, the action-button panel, the betting panel, the card clip pools and the win counter, and is a
-// state machine driven only by completion callbacks (card clips, chip stacks, tweens, sounds) and by
-// delayed actions queued on the game manager. Every callback is bound through a handle, so one that
-// arrives after the controller is gone does nothing; one that arrives after StartGameEnd returns at once.
+// object, the action-button panel, the betting panel, the card clip pools and the win counter, and
+// sequences the round through completion callbacks (card clips, chip stacks, tweens, sounds) and delayed
+// actions. The rules themselves (totals, payouts, the dealer's draw, what may be doubled or split) are
+// BLACK_JACK::CBlackJackRules; this class only decides what happens next.
+//
+// The round is one state machine. EnterState is the only writer of the state and its sub-step; it
+// accepts exactly these moves and logs and refuses any other:
+//
+//   from              to
+//   (set-up)          GS_IDLE
+//   GS_IDLE           GS_START                      the stake is taken
+//   GS_START          GS_START (sub-step 1)         the dealer's up card is shown
+//   GS_START          GS_PLAYER_STEP | GS_INSURANCE | GS_DEALER_CHECK | GS_DEALER_STEP (a player 21)
+//   GS_INSURANCE      GS_PLAYER_STEP | GS_DEALER_STEP (dealer blackjack)
+//   GS_DEALER_CHECK   GS_PLAYER_STEP | GS_DEALER_STEP (dealer blackjack)
+//   GS_PLAYER_STEP    GS_SPLIT | GS_DEALER_STEP     (the next hand of a split stays in GS_PLAYER_STEP)
+//   GS_SPLIT          GS_PLAYER_STEP
+//   GS_DEALER_STEP    GS_RESULT
+//   GS_RESULT         GS_IDLE                       end-of-round animation and save both done
+//
+// Every entry point (a button's action, a chip, an insurance answer) checks the same Can... predicate
+// that lights its button, and refuses (logged) what the predicate refuses. Every completion step checks
+// that the round is still where it expects, so a late or repeated callback does nothing.
 //
 // Card clip pools: each list holds every clip made for that role; a clip is in use while visible and
 // free while hidden. Clips are never destroyed. Within the visible clips of a list the slot index is
 // unique and equals the card's position in the matching hand.
+//
+// The class is one, its phases are files: CBlackJack.cpp (set-up, pools, the state machine),
+// CBlackJackBetting.cpp, CBlackJackDeal.cpp, CBlackJackPlayer.cpp, CBlackJackInsurance.cpp,
+// CBlackJackSplit.cpp, CBlackJackDealer.cpp, CBlackJackSettlement.cpp and CBlackJackMusic.cpp.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,12 +40,14 @@
 
 #include "BLACK_JACK/CBJScoreInfo.h"
 #include "BLACK_JACK/CBlackJackGame.h"
+#include "BLACK_JACK/CBlackJackRules.h"
 #include "G_UTIL/CMyTime.h"
 #include "engine/assets/ResourceLoader.h"
 #include "engine/assets/Sprite.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/table/presentation/CTableSound.h"
 
 namespace engine {
 class Node;
@@ -33,25 +59,26 @@ class CSoundManager;
 class CCardClip;
 class CBlackJackUI;
 class CBlackJackBet;
+class CDelayedActionQueue;
 
 class CBlackJack : public engine::Component {
 public:
     using CardList = std::vector<CCardClip*>;
     using SpriteList = std::vector<engine::SpritePtr>;
 
-    static constexpr int32_t SOUND_BLACKJACK_INTRO = 0;
-    static constexpr int32_t SOUND_BLACKJACK_BACKMUSIC = 1;
-    static constexpr int32_t SOUND_BLACKJACK = 2;
-    static constexpr int32_t SOUND_BLACKJACK_WIN = 3;
-    static constexpr int32_t SOUND_BLACKJACK_LOSE = 4;
-    static constexpr int32_t SOUND_BLACKJACK_CARDMOVE = 5;
-    static constexpr int32_t SOUND_BLACKJACK_CARDFLIP = 6;
-    static constexpr int32_t SOUND_BLACKJACK_CHIPMOVE = 7;
-    static constexpr int32_t SOUND_BLACKJACK_CHIPGET = 8;
-    static constexpr int32_t SOUND_BLACKJACK_OVER = 9;
-    static constexpr int32_t SOUND_BLACKJACK_CLICK = 10;
-    static constexpr int32_t SOUND_BLACKJACK_BG2 = 11;
-    static constexpr int32_t SOUND_BLACKJACK_GRUNT = 12;
+    static constexpr int32_t SOUND_BLACKJACK_INTRO = CTableSound::SOUND_BLACKJACK_INTRO;
+    static constexpr int32_t SOUND_BLACKJACK_BACKMUSIC = CTableSound::SOUND_BLACKJACK_BACKMUSIC;
+    static constexpr int32_t SOUND_BLACKJACK = CTableSound::SOUND_BLACKJACK;
+    static constexpr int32_t SOUND_BLACKJACK_WIN = CTableSound::SOUND_BLACKJACK_WIN;
+    static constexpr int32_t SOUND_BLACKJACK_LOSE = CTableSound::SOUND_BLACKJACK_LOSE;
+    static constexpr int32_t SOUND_BLACKJACK_CARDMOVE = CTableSound::SOUND_BLACKJACK_CARDMOVE;
+    static constexpr int32_t SOUND_BLACKJACK_CARDFLIP = CTableSound::SOUND_BLACKJACK_CARDFLIP;
+    static constexpr int32_t SOUND_BLACKJACK_CHIPMOVE = CTableSound::SOUND_BLACKJACK_CHIPMOVE;
+    static constexpr int32_t SOUND_BLACKJACK_CHIPGET = CTableSound::SOUND_BLACKJACK_CHIPGET;
+    static constexpr int32_t SOUND_BLACKJACK_OVER = CTableSound::SOUND_BLACKJACK_OVER;
+    static constexpr int32_t SOUND_BLACKJACK_CLICK = CTableSound::SOUND_BLACKJACK_CLICK;
+    static constexpr int32_t SOUND_BLACKJACK_BG2 = CTableSound::SOUND_BLACKJACK_BG2;
+    static constexpr int32_t SOUND_BLACKJACK_GRUNT = CTableSound::SOUND_BLACKJACK_GRUNT;
 
     static constexpr int32_t GS_IDLE = 0;
     static constexpr int32_t GS_START = 1;
@@ -61,9 +88,12 @@ public:
     static constexpr int32_t GS_DEALER_CHECK = 5;
     static constexpr int32_t GS_RESULT = 6;
     static constexpr int32_t GS_SPLIT = 7;
+    // Sub-steps of GS_START: the pair of cards being dealt.
+    static constexpr int32_t START_FIRST_PAIR = 0;
+    static constexpr int32_t START_SECOND_PAIR = 1;
 
     // A bet per hand never exceeds this.
-    static constexpr int64_t TABLE_MAX_BET = 50'000'000;
+    static constexpr int64_t TABLE_MAX_BET = BLACK_JACK::CBlackJackRules::TABLE_MAX_BET;
 
     CBlackJack();
     ~CBlackJack() override;
@@ -72,8 +102,12 @@ public:
     // The state constant's name ("GS_IDLE" ...), or "" for a value that is none.
     static std::string GetStateName(int32_t state);
     static int32_t StateFromName(const std::string& name); // -1 for an unknown name
+    // Whether the state machine accepts a move (the table above); (set-up) is from = -1.
+    static bool IsAllowedTransition(int32_t from, int32_t to);
 
     void SetUIRoot(engine::Node* uiRoot);
+    // The queue that runs the round's pauses; the game manager hands over its own.
+    void SetDelayedActions(CDelayedActionQueue* queue) { mDelayedActions = queue; }
     SOUND_MANAGER::CSoundManager* GetSoundManager() const;
 
     // Betting phase and round start.
@@ -90,18 +124,33 @@ public:
     // Shuts the table down: sound off, every late callback ignored, panels detached.
     void StartGameEnd();
 
-    // Player turn and split.
+    // Player turn, split and the insurance answer.
     void OnPlayerHit();
     void OnPlayerStand();
     void OnPlayerDoubleDown();
     void StartSplitStep();
+    void OnInsuranceResult(bool isYes);
+
+    // The rule checks behind every entry point; each button is lit from the same check.
+    bool CanBet(int64_t chip) const;
+    bool CanClear() const;
+    bool CanRebet() const;
+    bool CanDoubleBet() const;
+    bool CanDeal() const;
+    bool CanHit() const;
+    bool CanStand() const { return CanHit(); }
+    bool CanDoubleDown() const;
+    bool CanSplit() const;
+    bool CanAnswerInsurance() const;
 
     // Read-only state for the game's scripts, tests and tools.
     int32_t GetGameStatus() const { return mGameStatus; }
+    int32_t GetSubStep() const { return mSubStep; }
     int64_t GetTotalBet() const { return mTotalBet; }
     int64_t GetLastTotalBet() const { return mLastTotalBet; }
     int64_t GetTotalWin() const { return mTotalWin; }
     int32_t GetGameCount() const { return mGameCount; }
+    int32_t GetPlayerGameIndex() const { return mPlayerGameIndex; }
     bool IsInit() const { return mInit; }
     bool IsGameDone() const { return mOnGameDone; }
     bool IsInsuranceEnabled() const { return mInsuranceEnabled; }
@@ -114,13 +163,6 @@ public:
     CBlackJackUI* GetButtonUI() const { return mButtonUI.get(); }
     CBlackJackBet* GetBetUI() const { return mBetUI.get(); }
     const SpriteList& GetCardSprites() const { return mCardSpriteList; }
-
-#ifdef TABLORA_TESTING
-    // Test builds: open or close betting without running a round (presentation tests).
-    void SetBetEnabledForTest(bool enabled) {
-        mBetEnabled = enabled;
-    }
-#endif
 
     void Awake() override;
     void Update() override;
@@ -144,21 +186,42 @@ public:
     static std::string FormatWinCounter(int64_t value);
 
 private:
+    // The state machine's one writer: false (logged) for a move the table does not allow.
+    bool EnterState(int32_t state, int32_t subStep = 0);
+    // A completion step goes on only in the state it belongs to; a late one is logged and dropped.
+    bool Expect(int32_t state, const char* step) const;
+    // An entry point acts only when its check holds; a refusal is logged.
+    bool Accept(bool allowed, const char* action) const;
+
     void InitGame();
     void InitCardSprite();
     void LoadSound();
     engine::AudioClipPtr LoadClip(const std::string& name);
     void ClearWindow();
+    // A table node under the UI root; a missing one is logged once, by its path.
+    engine::Node* FindTableNode(engine::Node* root, const char* path) const;
     // A new clip from the card template under parent, given the card sprites; null when it cannot be made.
     CCardClip* MakeCardClip(engine::Node* parent);
+    // A free clip of a pool, or a new one added to it; null when none can be made.
+    CCardClip* TakePlayerClip(bool isFirst);
+    CCardClip* TakeDealerClip();
+    void PrepareClip(CCardClip* clip, int32_t slot);
     // Set up and not shut down: the entry points of a round act only then.
     bool IsLive() const;
     int64_t Credit() const;
+    // The hand being played and its cards.
+    const BLACK_JACK::CBlackJackGame::CardList& CurrentHand() const;
     // Chips bought while a bet waits make that bet dealable at once.
     void OfferDealForNewCredit();
+    // The idle buttons lit from the checks, in the current layout.
+    void RefreshIdleButtons();
+    void SetBetEnabled(bool enabled);
     void TakeCredit(int64_t credit);
     void After(float seconds, void (CBlackJack::*step)());
     void After(float seconds, void (CBlackJack::*step)(bool), bool param);
+    // Presentation events.
+    void OnButtonPressed(int32_t action);
+    void OnChipBet(int64_t chip);
 
     // Betting phase.
     void StartIdle();
@@ -185,15 +248,16 @@ private:
     void OnGiveCardToPlayerDone2(CCardClip* cardClip);
     void OnPlayerCardFlip2(CCardClip* card);
     void PlayerStepGiveCardDone(CCardClip* card);
+    void EndHand();
     void NextGame();
     void UpdatePlayerScore(int32_t gameIndex, bool isFinal);
 
     // Insurance and dealer peek.
+    void StartInsurance();
     void InsLookDealerCard();
     void OnInsLookDealerCardStep1();
     void OnInsLookDealerCardStep2();
     void InsLookDealerCardDone();
-    void OnInsuranceResult(bool isYes);
     void ProcessInsuranceStep();
     void InsuranceFinal();
     void StartDealerCheck();
@@ -271,6 +335,7 @@ private:
     std::unique_ptr<CBlackJackUI> mButtonUI;
     std::unique_ptr<CBlackJackBet> mBetUI;
     SOUND_MANAGER::CSoundManager* mSoundManager = nullptr;
+    CDelayedActionQueue* mDelayedActions = nullptr;
     engine::Handle<engine::Node> mPlayerCardRoot;
     engine::Handle<engine::Node> mDealerCardRoot;
     engine::NodeTemplatePtr mCardPrefab;
@@ -291,6 +356,7 @@ private:
     bool mDealerStepDone = false;
     bool mInsuranceEnabled = false;
     bool mWatingInsurance = false;
+    bool mInsuranceAsked = false; // the offer is open and not answered yet
     bool mNeedStepFinal = false;
     bool mWaitingSave = false;
     bool mFinalDone = false;

@@ -343,7 +343,8 @@ TEST_F(Round, ADealTheCreditCannotCoverOpensTheShop) {
         // a chip during the stack's flight still counts, and now the credit falls short
         "click betting/bet1/bet1\nexpect bet 110\nwait 1.5");
     EXPECT_EQ(popupLog.shopOpened, 1);
-    Run("expect state GS_IDLE\nexpect credit 100\nexpect interactable gameButton/deal true\n"
+    // Deal stays dark while the credit cannot cover the bet: lit, it would only be refused again.
+    Run("expect state GS_IDLE\nexpect credit 100\nexpect interactable gameButton/deal false\n"
         "expect interactable gameButton/clear true\nexpect bet 110");
 }
 

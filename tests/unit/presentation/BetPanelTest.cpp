@@ -61,9 +61,9 @@ protected:
         errors = static_cast<int>(log.Lines().size());
     }
     void Init() {
-        panel.Init(main, Find("betting"), Find("bettingChipRoot/pchip1"), Find("bettingChipRoot/pchip2"),
-                   Find("bettingChipRoot/dchip1"), Find("bettingChipRoot/dchip2"),
-                   Find("bettingChipRoot/ichip"));
+        panel.Init(sound, &queue, Find("betting"), Find("bettingChipRoot/pchip1"),
+                   Find("bettingChipRoot/pchip2"), Find("bettingChipRoot/dchip1"),
+                   Find("bettingChipRoot/dchip2"), Find("bettingChipRoot/ichip"));
     }
     engine::Button* Btn(const std::string& path) const {
         return Find("betting/" + path)->GetComponent<engine::Button>();
@@ -84,7 +84,7 @@ TEST_F(BetPanel, InitFindsEveryPieceAndHidesTheStacks) {
 }
 
 TEST_F(BetPanel, LevelsSwitchTheGroupsAndTheButtonValues) {
-    main->SetBetEnabledForTest(true);
+    panel.SetBetEnabled(true);
     const int64_t values[3][4] = {
         {10, 25, 100, 500}, {1000, 5000, 10000, 100000}, {500000, 1000000, 5000000, 10000000}};
     auto check = [&](int level) {
@@ -111,7 +111,7 @@ TEST_F(BetPanel, LevelsSwitchTheGroupsAndTheButtonValues) {
     check(1);
 
     // Closed betting: the arrows do nothing; the level carries over.
-    main->SetBetEnabledForTest(false);
+    panel.SetBetEnabled(false);
     Btn("betdown")->Click();
     check(1);
     panel.DisableBetUpDown();
@@ -122,11 +122,11 @@ TEST_F(BetPanel, LevelsSwitchTheGroupsAndTheButtonValues) {
 }
 
 TEST_F(BetPanel, AChipClickWhileBettingIsClosedChangesNothing) {
-    main->SetBetEnabledForTest(false);
+    panel.SetBetEnabled(false);
     for (int k = 1; k <= 4; ++k)
         Btn("bet1/bet" + std::to_string(k))->Click();
     EXPECT_FALSE(panel.IsPlayerChipVisible(true));
-    EXPECT_FALSE(Playing(CBlackJack::SOUND_BLACKJACK_CHIPMOVE));
+    EXPECT_FALSE(Playing(CTableSound::SOUND_BLACKJACK_CHIPMOVE));
 }
 
 TEST_F(BetPanel, EachHandlerIsAttachedOnceToEveryGroup) {
@@ -187,7 +187,7 @@ TEST_F(BetPanel, MissingPiecesAreLoggedAndADetachedPanelDoesNothing) {
     t.Step();
     CBlackJackBet other;
     engine::LogCapture log;
-    other.Init(main, Find("betting"), Find("bettingChipRoot/pchip1"), Find("bettingChipRoot/pchip2"),
+    other.Init(sound, &queue, Find("betting"), Find("bettingChipRoot/pchip1"), Find("bettingChipRoot/pchip2"),
                Find("bettingChipRoot/dchip1"), Find("bettingChipRoot/dchip2"), Find("bettingChipRoot/ichip"));
     EXPECT_EQ(log.Count("betting chip coin text not found."), 1);
     EXPECT_EQ(log.Count("chip7 not found"), 1);

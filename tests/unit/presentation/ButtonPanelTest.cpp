@@ -16,7 +16,7 @@ const char* const PARTS[] = {"score", "blackjack", "score21", "win", "lose", "bu
 
 class ButtonPanel : public presentation_test::Table {
 protected:
-    ButtonPanel() { ui.Init(main, Find("gameButton"), Find("ScoreRoot")); }
+    ButtonPanel() { ui.Init(sound, &queue, Find("gameButton"), Find("ScoreRoot")); }
     engine::Button* Btn(const std::string& name) const {
         return Find("gameButton/" + name)->GetComponent<engine::Button>();
     }
@@ -43,7 +43,7 @@ TEST_F(ButtonPanel, InitHidesBadgesAndArrowsAndRegistersEachHandlerOnce) {
     ui.SetEventListener(Btn("hit"), &CBlackJackUI::OnClickHit);
     ui.SetEventListener(Btn("hit"), &CBlackJackUI::OnClickHit);
     EXPECT_EQ(Btn("hit")->GetListenerCount(), 1u);
-    ui.Init(main, Find("gameButton"), Find("ScoreRoot"));
+    ui.Init(sound, &queue, Find("gameButton"), Find("ScoreRoot"));
     for (const char* b : BUTTONS)
         EXPECT_EQ(Btn(b)->GetListenerCount(), 1u) << b;
 }
@@ -129,11 +129,11 @@ TEST_F(ButtonPanel, AClickPlaysTheClickSoundAndADetachedPanelIgnoresEverything) 
     ui.SetGame();
     ui.EnableHit(true);
     Btn("hit")->Click();
-    EXPECT_TRUE(Playing(CBlackJack::SOUND_BLACKJACK_CLICK));
+    EXPECT_TRUE(Playing(CTableSound::SOUND_BLACKJACK_CLICK));
     StopSounds();
     ui.Clear();
     Btn("hit")->Click();
-    EXPECT_FALSE(Playing(CBlackJack::SOUND_BLACKJACK_CLICK));
+    EXPECT_FALSE(Playing(CTableSound::SOUND_BLACKJACK_CLICK));
     ui.SetReGame();
     EXPECT_EQ(ui.GetUIMode(), CBlackJackUI::MODE_GAME);
     ui.SetPlayerScore(true, 12);

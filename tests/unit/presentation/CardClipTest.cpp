@@ -27,7 +27,7 @@ protected:
         EXPECT_NE(n, nullptr);
         auto* c = n->AddComponent<CCardClip>();
         c->SetCardSprite(sprites);
-        c->PrepareCard(main);
+        c->PrepareCard(sound, &queue);
         StopSounds();
         return c;
     }
@@ -92,7 +92,7 @@ TEST_F(CardClip, EveryMovementEndsWhereItSaysOnTime) {
     (void)shoeX;
     for (const Movement& m : moves) {
         SCOPED_TRACE(m.name);
-        clip->PrepareCard(main);
+        clip->PrepareCard(sound, &queue);
         clip->SetCardIndex(m.slot);
         Node()->SetLocalPosition({shoeX, shoeY, 7});
         StopSounds();
@@ -121,7 +121,7 @@ TEST_F(CardClip, TheTwoStepFlipShowsTheFaceHalfwayAndCallsBackAtTheEnd) {
     t.StepSeconds(0.55);
     const engine::SpritePtr back = clip->GetShownSprite();
     clip->FlipToFront(8, Record());
-    EXPECT_TRUE(Playing(CBlackJack::SOUND_BLACKJACK_CARDFLIP));
+    EXPECT_TRUE(Playing(CTableSound::SOUND_BLACKJACK_CARDFLIP));
     EXPECT_EQ(clip->GetCardNumber(), 8);
     t.StepSeconds(0.35);
     EXPECT_GT(Node()->GetLocalEuler().y, 45);
@@ -158,26 +158,37 @@ TEST_F(CardClip, FlipToBackOnANeverShownCardKeepsItsSprite) {
     EXPECT_NEAR(Node()->GetLocalEuler().y, 0, 1e-3);
 }
 
-TEST_F(CardClip, ASecondMovementReplacesTheStoredCallback) {
+TEST_F(CardClip, AMovementThatReplacesAnotherStillAnswersTheFirstCallerOnce) {
     std::vector<int> order;
     clip->SetCardIndex(2);
     clip->MoveToPlayerDeck([&](CCardClip*) { order.push_back(1); }); // completes on its rotation at 0.5 s
     t.StepSeconds(0.1);
-    clip->Positioning(-68, [&](CCardClip*) { order.push_back(2); }); // completes on its scale at 0.3 s
+    clip->Positioning(-68, [&](CCardClip*) { order.push_back(2); }); // completes on its scale at 0.2 s
+    t.Step(); // the replaced caller hears on the queue's next pass, not never
+    EXPECT_EQ(order, std::vector<int>{1});
     t.StepSeconds(0.25);
-    EXPECT_EQ(order, std::vector<int>{2});
-    t.StepSeconds(0.2); // the first movement's rotation ends and calls the stored (second) callback
-    EXPECT_EQ(order, (std::vector<int>{2, 2}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    t.StepSeconds(0.2); // the first movement's rotation runs out and calls nobody
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_NEAR(clip->GetX(), 72, 1e-3); // the later position tween took over
     EXPECT_NEAR(clip->GetY(), -162, 1e-3);
 
-    // A second movement without a callback leaves nothing to call.
+    // Replaced by a movement without a callback: the first caller is still answered, once.
     order.clear();
     clip->Positioning(-68, [&](CCardClip*) { order.push_back(3); });
     clip->MoveTo(100, nullptr);
     t.StepSeconds(0.5);
-    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(order, std::vector<int>{3});
     EXPECT_NEAR(clip->GetX(), 100, 1e-3);
+
+    // A flip taken over halfway still turns the card, and answers its caller once.
+    order.clear();
+    clip->FlipToFront(5, [&](CCardClip*) { order.push_back(4); });
+    t.StepSeconds(0.1);
+    clip->Positioning(0, [&](CCardClip*) { order.push_back(5); });
+    t.StepSeconds(1.0);
+    EXPECT_EQ(order, (std::vector<int>{4, 5}));
+    EXPECT_EQ(clip->GetCardNumber(), 5);
 }
 
 TEST_F(CardClip, TheSilentTurnLeavesSpriteAndStoredCallbackAlone) {
@@ -188,8 +199,8 @@ TEST_F(CardClip, TheSilentTurnLeavesSpriteAndStoredCallbackAlone) {
     const engine::SpritePtr before = clip->GetShownSprite();
     int turned = 0;
     clip->SetRotateY(-45, 0.5f, [&] { ++turned; });
-    EXPECT_FALSE(Playing(CBlackJack::SOUND_BLACKJACK_CARDMOVE));
-    EXPECT_FALSE(Playing(CBlackJack::SOUND_BLACKJACK_CARDFLIP));
+    EXPECT_FALSE(Playing(CTableSound::SOUND_BLACKJACK_CARDMOVE));
+    EXPECT_FALSE(Playing(CTableSound::SOUND_BLACKJACK_CARDFLIP));
     t.StepSeconds(0.45);
     EXPECT_EQ(turned, 0);
     t.StepSeconds(0.1);
@@ -205,7 +216,7 @@ TEST_F(CardClip, AReusedClipDropsItsLastMovement) {
     clip->MoveToFinalDeck(Record());
     t.StepSeconds(0.2);
     clip->SetVisible(false);
-    clip->PrepareCard(main); // back at the shoe for the next round
+    clip->PrepareCard(sound, &queue); // back at the shoe for the next round
     t.StepSeconds(0.6);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Node()->GetLocalPosition(), (engine::Vec3{586.5128f, 208.359f, 0}));

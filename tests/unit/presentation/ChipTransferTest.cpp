@@ -14,9 +14,9 @@ using Bet = CBlackJackBet;
 class ChipTransfer : public presentation_test::Table {
 protected:
     ChipTransfer() {
-        panel.Init(main, Find("betting"), Find("bettingChipRoot/pchip1"), Find("bettingChipRoot/pchip2"),
-                   Find("bettingChipRoot/dchip1"), Find("bettingChipRoot/dchip2"),
-                   Find("bettingChipRoot/ichip"));
+        panel.Init(sound, &queue, Find("betting"), Find("bettingChipRoot/pchip1"),
+                   Find("bettingChipRoot/pchip2"), Find("bettingChipRoot/dchip1"),
+                   Find("bettingChipRoot/dchip2"), Find("bettingChipRoot/ichip"));
     }
     CBlackJackBet panel;
 };
@@ -73,7 +73,7 @@ TEST_F(ChipTransfer, EveryTransferGlidesOutQuintInHalfASecondAndCallsBackOnceWit
         const engine::Vec3 from = stack->GetLocalPosition();
         std::vector<int64_t> calls;
         tr.start(panel, [&](int64_t v) { calls.push_back(v); });
-        EXPECT_TRUE(Playing(CBlackJack::SOUND_BLACKJACK_CHIPMOVE));
+        EXPECT_TRUE(Playing(CTableSound::SOUND_BLACKJACK_CHIPMOVE));
 
         t.StepSeconds(0.25); // halfway in time, almost all the way on the out-quint curve
         const float k = OutQuint(0.5f);
@@ -120,7 +120,7 @@ TEST_F(ChipTransfer, ADetachedPanelPlaysNoSoundAndNeverCallsBack) {
         CBlackJackBet fresh; // before Init
         int calls = 0;
         tr.start(fresh, [&](int64_t) { ++calls; });
-        EXPECT_FALSE(Playing(CBlackJack::SOUND_BLACKJACK_CHIPMOVE));
+        EXPECT_FALSE(Playing(CTableSound::SOUND_BLACKJACK_CHIPMOVE));
         t.StepSeconds(0.6);
         EXPECT_EQ(calls, 0);
     }
@@ -133,17 +133,19 @@ TEST_F(ChipTransfer, ADetachedPanelPlaysNoSoundAndNeverCallsBack) {
         stacks.push_back(Find(std::string("bettingChipRoot/") + tr.stack));
     }
     t.StepSeconds(0.1);
+    // Each transfer a newer one of the same stack replaced still answered its caller (five of ten).
+    EXPECT_EQ(calls, 5);
     panel.Clear();
     StopSounds();
     t.StepSeconds(0.6);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 5);
     for (engine::Node* s : stacks)
         EXPECT_TRUE(s->IsActiveSelf()) << s->GetName();
     for (const Transfer& tr : TRANSFERS)
         tr.start(panel, [&](int64_t) { ++calls; });
-    EXPECT_FALSE(Playing(CBlackJack::SOUND_BLACKJACK_CHIPMOVE));
+    EXPECT_FALSE(Playing(CTableSound::SOUND_BLACKJACK_CHIPMOVE));
     t.StepSeconds(0.6);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 5);
 }
 
 TEST_F(ChipTransfer, ACallbackThatStartsTheNextTransferOfTheSameStackIsSafe) {

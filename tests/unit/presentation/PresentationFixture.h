@@ -1,7 +1,8 @@
 #pragma once
 // The table's presentation nodes built from the packaged templates in a headless scene on a 0.05 s frame,
-// a table controller that never starts a round (betting opened by hand), and a sound manager with every
-// sound id the presentation plays registered as a long clip, so a started effect reads as playing.
+// no controller (the panels report through their events), a delayed-action queue run every frame (where
+// owed completions land), and a sound manager with every sound id the presentation plays registered as a
+// long clip, so a started effect reads as playing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +10,21 @@
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
-#include "game/table/CBlackJack.h"
+#include "frame/CDelayedActionQueue.h"
+#include "game/table/presentation/CTableSound.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "support/TestScene.h"
 
 namespace presentation_test {
+
+// Runs the queue from the frame tick, as the game manager does.
+struct QueueRunner : engine::Component {
+    CDelayedActionQueue* queue = nullptr;
+    void Update() override { queue->Process(engine::Clock::Get().FrameTime()); }
+};
 
 class Table : public ::testing::Test {
 protected:
@@ -23,16 +33,15 @@ protected:
     Table() : t(FRAME) {
         engine::Node* gm = t.root()->CreateChild("GameManager");
         sound = gm->AddComponent<SOUND_MANAGER::CSoundManager>();
-        for (int id : {CBlackJack::SOUND_BLACKJACK_CARDMOVE, CBlackJack::SOUND_BLACKJACK_CARDFLIP,
-                       CBlackJack::SOUND_BLACKJACK_CHIPMOVE, CBlackJack::SOUND_BLACKJACK_CLICK}) {
+        for (int id : {CTableSound::SOUND_BLACKJACK_CARDMOVE, CTableSound::SOUND_BLACKJACK_CARDFLIP,
+                       CTableSound::SOUND_BLACKJACK_CHIPMOVE, CTableSound::SOUND_BLACKJACK_CLICK}) {
             auto clip = std::make_shared<engine::AudioClip>();
             clip->name = "s" + std::to_string(id);
             clip->resourcePath = "test/" + clip->name;
             clip->length = 30;
             sound->AddClip(id, clip);
         }
-        main = gm->AddComponent<CBlackJack>();
-        main->SetEnabled(false); // no frame tick: the controller never sets itself up here
+        gm->AddComponent<QueueRunner>()->queue = &queue;
         playerCards = gm->CreateChild("playerCardRoot");
         canvas = t.root()->CreateChild("UICanvas");
         for (const char* name : {"gameButton", "ScoreRoot", "betting", "bettingChipRoot"})
@@ -46,8 +55,8 @@ protected:
     void StopSounds() { sound->StopAllEffect(); }
 
     testing_support::TestScene t;
+    CDelayedActionQueue queue;
     SOUND_MANAGER::CSoundManager* sound = nullptr;
-    CBlackJack* main = nullptr;
     engine::Node* playerCards = nullptr;
     engine::Node* canvas = nullptr;
 };

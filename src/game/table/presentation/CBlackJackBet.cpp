@@ -9,8 +9,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "frame/CDelayedActionQueue.h"
 #include "frame/CUIUtil.h"
-#include "game/table/CBlackJack.h"
+#include "game/table/presentation/CTableSound.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUITop.h"
 
@@ -55,11 +56,13 @@ std::string TwoDecimals(double value) {
 CBlackJackBet::CBlackJackBet() = default;
 CBlackJackBet::~CBlackJackBet() = default;
 
-void CBlackJackBet::Init(CBlackJack* mainWindow, engine::Node* target, engine::Node* playerChip1,
-                         engine::Node* playerChip2, engine::Node* dealerChip1, engine::Node* dealerChip2,
-                         engine::Node* insuranceChip) {
+void CBlackJackBet::Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue,
+                         engine::Node* target, engine::Node* playerChip1, engine::Node* playerChip2,
+                         engine::Node* dealerChip1, engine::Node* dealerChip2, engine::Node* insuranceChip) {
     mBetIndex = 0;
-    mMainWindow = mainWindow;
+    mAttached = true;
+    mSound = sound;
+    mQueue = queue;
 
     auto sprites = std::make_shared<CChipControl::SpriteList>();
     engine::ResourceLoader* loader = engine::ResourceLoader::Current();
@@ -109,7 +112,8 @@ void CBlackJackBet::Init(CBlackJack* mainWindow, engine::Node* target, engine::N
 }
 
 void CBlackJackBet::Clear() {
-    mMainWindow.Reset();
+    mAttached = false;
+    mBetEnabled = false;
     mBetIndex = 0;
     mBetArray.clear();
     mPlayerChip1.reset();
@@ -127,7 +131,7 @@ void CBlackJackBet::Clear() {
 }
 
 bool CBlackJackBet::IsAttached() const {
-    return mMainWindow.Get() != nullptr;
+    return mAttached;
 }
 
 void CBlackJackBet::InitBetUpDown() {
@@ -183,18 +187,13 @@ void CBlackJackBet::OnClick4() {
 }
 
 void CBlackJackBet::OnChipClick(int32_t index) {
-    CBlackJack* main = mMainWindow.Get();
-    if (!main || !main->IsBetEnabled())
+    if (!IsAttached() || !mBetEnabled)
         return;
-    const int64_t total = main->OnBet(GetBetCredit(index));
-    // The controller may have cleared the window from inside OnBet.
-    if (IsAttached())
-        UpdatePlayerChipForBet(total);
+    mChipBet.Invoke(GetBetCredit(index));
 }
 
 void CBlackJackBet::OnClickBetDown() {
-    CBlackJack* main = mMainWindow.Get();
-    if (!main || mBetIndex <= 0 || !main->IsBetEnabled())
+    if (!IsAttached() || mBetIndex <= 0 || !mBetEnabled)
         return;
     --mBetIndex;
     InitBetUpDown();
@@ -202,8 +201,7 @@ void CBlackJackBet::OnClickBetDown() {
 }
 
 void CBlackJackBet::OnClickBetUp() {
-    CBlackJack* main = mMainWindow.Get();
-    if (!main || mBetIndex >= BET_LEVELS - 1 || !main->IsBetEnabled())
+    if (!IsAttached() || mBetIndex >= BET_LEVELS - 1 || !mBetEnabled)
         return;
     ++mBetIndex;
     InitBetUpDown();
@@ -322,9 +320,8 @@ int32_t CBlackJackBet::GetChipCount(int64_t numCredit, int64_t divider) {
 // ---- transfers
 
 void CBlackJackBet::PlayChipMove() {
-    if (CBlackJack* main = mMainWindow.Get())
-        if (SOUND_MANAGER::CSoundManager* sound = main->GetSoundManager())
-            sound->PlayEffect(CBlackJack::SOUND_BLACKJACK_CHIPMOVE, false, true);
+    if (SOUND_MANAGER::CSoundManager* sound = mSound.Get())
+        sound->PlayEffect(CTableSound::SOUND_BLACKJACK_CHIPMOVE, false, true);
 }
 
 bool CBlackJackBet::StartTransfer(CChipControl* stack, float x, float y, void (CBlackJackBet::*done)()) {
@@ -332,18 +329,47 @@ bool CBlackJackBet::StartTransfer(CChipControl* stack, float x, float y, void (C
         return false;
     PlayChipMove();
     engine::Node* node = stack->GetTransform();
-    if (!node || !node->GetScene())
+    if (!node || !node->GetScene()) {
+        CompleteLater(done);
         return true;
-    // A stack moves in one transfer at a time: a newer one takes over from where the stack stands.
+    }
+    // A stack moves in one transfer at a time: a newer one takes over from where the stack stands. The
+    // old one's caller has already been replaced in the stack's callback slot by the new caller.
     stack->Transfer().Kill();
     stack->Transfer() = engine::TweenManager::Of(*node->GetScene()).MoveLocal(node, {x, y}, TRANSFER_TIME);
     stack->Transfer().SetEase(engine::Ease::OutQuint).OnComplete(engine::Bind(this, done));
     return true;
 }
 
+void CBlackJackBet::OweLater(OnActionResult callback) {
+    // Owed only while the panel is attached: a detached panel calls nobody.
+    engine::Handle<CBlackJackBet> self(this);
+    auto owed = [self, callback = std::move(callback)] {
+        if (CBlackJackBet* panel = self.Get(); panel && panel->IsAttached() && callback)
+            callback();
+    };
+    if (mQueue)
+        mQueue->After(0, std::move(owed));
+    else
+        owed();
+}
+
+void CBlackJackBet::OweLater(OnActionResult2 callback, int64_t amount) {
+    OweLater(OnActionResult([callback = std::move(callback), amount] { callback(amount); }));
+}
+
+void CBlackJackBet::CompleteLater(void (CBlackJackBet::*done)()) {
+    if (mQueue)
+        mQueue->After(0, engine::Bind(this, done));
+    else
+        (this->*done)();
+}
+
 void CBlackJackBet::ChipToBettingDeck(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mPlayerChip1->Transfer().IsActive() && mPlayerChipCallback1)
+        OweLater(std::move(mPlayerChipCallback1));
     mPlayerChipCallback1 = std::move(callback);
     StartTransfer(mPlayerChip1.get(), SPOT1_X, SPOT1_Y, &CBlackJackBet::OnChipToBettingDeck);
 }
@@ -351,6 +377,8 @@ void CBlackJackBet::ChipToBettingDeck(OnActionResult callback) {
 void CBlackJackBet::ChipToBettingDeck2(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mPlayerChip2->Transfer().IsActive() && mPlayerChipCallback2)
+        OweLater(std::move(mPlayerChipCallback2));
     mPlayerChipCallback2 = std::move(callback);
     StartTransfer(mPlayerChip2.get(), SPOT2_X, SPOT2_Y, &CBlackJackBet::OnChipToBettingDeck2);
 }
@@ -358,6 +386,8 @@ void CBlackJackBet::ChipToBettingDeck2(OnActionResult callback) {
 void CBlackJackBet::ChipToDealer1(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mPlayerChip1->Transfer().IsActive() && mPlayerChipCallback1)
+        OweLater(std::move(mPlayerChipCallback1));
     mPlayerChipCallback1 = std::move(callback);
     StartTransfer(mPlayerChip1.get(), DEALER_X, DEALER_Y, &CBlackJackBet::OnChipToDealer1);
 }
@@ -365,6 +395,8 @@ void CBlackJackBet::ChipToDealer1(OnActionResult callback) {
 void CBlackJackBet::ChipToDealer2(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mPlayerChip2->Transfer().IsActive() && mPlayerChipCallback2)
+        OweLater(std::move(mPlayerChipCallback2));
     mPlayerChipCallback2 = std::move(callback);
     StartTransfer(mPlayerChip2.get(), DEALER_X, DEALER_Y, &CBlackJackBet::OnChipToDealer2);
 }
@@ -372,6 +404,8 @@ void CBlackJackBet::ChipToDealer2(OnActionResult callback) {
 void CBlackJackBet::ChipToPlayer1(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mPlayerChip1->Transfer().IsActive() && mPlayerChipCallback1)
+        OweLater(std::move(mPlayerChipCallback1));
     mPlayerChipCallback1 = std::move(callback);
     StartTransfer(mPlayerChip1.get(), PLAYER_X, PLAYER_Y, &CBlackJackBet::OnChipToPlayer1);
 }
@@ -379,6 +413,8 @@ void CBlackJackBet::ChipToPlayer1(OnActionResult callback) {
 void CBlackJackBet::ChipToPlayer2(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mPlayerChip2->Transfer().IsActive() && mPlayerChipCallback2)
+        OweLater(std::move(mPlayerChipCallback2));
     mPlayerChipCallback2 = std::move(callback);
     StartTransfer(mPlayerChip2.get(), PLAYER_X, PLAYER_Y, &CBlackJackBet::OnChipToPlayer2);
 }
@@ -386,6 +422,8 @@ void CBlackJackBet::ChipToPlayer2(OnActionResult callback) {
 void CBlackJackBet::InsuranceChipToDealer(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mInsuranceChip->Transfer().IsActive() && mInsuranceChipAction)
+        OweLater(std::move(mInsuranceChipAction));
     mInsuranceChipAction = std::move(callback);
     StartTransfer(mInsuranceChip.get(), DEALER_X, DEALER_Y, &CBlackJackBet::OnInsuranceChipToDealer1);
 }
@@ -393,6 +431,8 @@ void CBlackJackBet::InsuranceChipToDealer(OnActionResult callback) {
 void CBlackJackBet::InsuranceChipToPlayer(OnActionResult callback) {
     if (!IsAttached())
         return;
+    if (mInsuranceChip->Transfer().IsActive() && mInsuranceChipAction)
+        OweLater(std::move(mInsuranceChipAction));
     mInsuranceChipAction = std::move(callback);
     StartTransfer(mInsuranceChip.get(), PLAYER_X, PLAYER_Y, &CBlackJackBet::OnInsuranceChipToPlayer1);
 }
@@ -400,6 +440,8 @@ void CBlackJackBet::InsuranceChipToPlayer(OnActionResult callback) {
 void CBlackJackBet::DealerChipToPlayer(int64_t winAmount, OnActionResult2 callback) {
     if (!IsAttached())
         return;
+    if (mDealerChip1->Transfer().IsActive() && mDealerChipCallback1)
+        OweLater(std::move(mDealerChipCallback1), mWinAmount1);
     mDealerChipCallback1 = std::move(callback);
     mWinAmount1 = winAmount;
     StartTransfer(mDealerChip1.get(), SPOT1_X, SPOT1_Y, &CBlackJackBet::OnDealerChipToPlayer);
@@ -408,6 +450,8 @@ void CBlackJackBet::DealerChipToPlayer(int64_t winAmount, OnActionResult2 callba
 void CBlackJackBet::DealerChipToPlayer2(int64_t winAmount, OnActionResult2 callback) {
     if (!IsAttached())
         return;
+    if (mDealerChip2->Transfer().IsActive() && mDealerChipCallback2)
+        OweLater(std::move(mDealerChipCallback2), mWinAmount2);
     mDealerChipCallback2 = std::move(callback);
     mWinAmount2 = winAmount;
     StartTransfer(mDealerChip2.get(), SPOT2_X, SPOT2_Y, &CBlackJackBet::OnDealerChipToPlayer21);

@@ -1,11 +1,12 @@
 #pragma once
 // The betting panel and the five chip stacks on the felt. Twelve chip values in three groups of four
 // buttons ("betting/bet1".."bet3", each with buttons "bet1".."bet4"), switched with "betdown"/"betup";
-// a chip button adds its value through the table controller's OnBet and shows the player's stack for the
-// answer. The transfers glide a stack to a fixed place in 0.5 s (out-quint) with the chip-move sound and
-// report through the stack's callback slot. While detached (before Init, after Clear, or once the
-// controller is gone) every operation that reports to the controller does nothing, and a transfer in
-// flight neither hides its stack nor calls back.
+// a chip button raises ChipBet with its value while betting is open, and whoever runs the round answers
+// with the stack to show. The transfers glide a stack to a fixed place in 0.5 s (out-quint) with the
+// chip-move sound and report through the stack's callback slot; a transfer whose stack is missing from
+// the scene, or that a newer transfer of the same stack replaces, still reports (on the next pass of the
+// delayed-action queue), so a round waiting on it goes on. While detached (before Init, after Clear)
+// every operation does nothing, and a transfer in flight neither hides its stack nor calls back.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,13 +15,17 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Event.h"
 #include "game/table/presentation/CChipControl.h"
 
 namespace engine {
 class Node;
 class Button;
 } // namespace engine
-class CBlackJack;
+namespace SOUND_MANAGER {
+class CSoundManager;
+}
+class CDelayedActionQueue;
 
 class CBlackJackBet : public engine::Object {
 public:
@@ -40,10 +45,16 @@ public:
     CBlackJackBet();
     ~CBlackJackBet() override;
 
-    void Init(CBlackJack* mainWindow, engine::Node* target, engine::Node* playerChip1,
-              engine::Node* playerChip2, engine::Node* dealerChip1, engine::Node* dealerChip2,
-              engine::Node* insuranceChip);
+    // sound plays the chip moves; queue carries the completions of transfers that cannot run.
+    void Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue, engine::Node* target,
+              engine::Node* playerChip1, engine::Node* playerChip2, engine::Node* dealerChip1,
+              engine::Node* dealerChip2, engine::Node* insuranceChip);
     void Clear();
+    // A chip button was tapped while betting is open: its value.
+    engine::Event<int64_t>& ChipBet() { return mChipBet; }
+    // Chip buttons and bet-step arrows act only while betting is open.
+    void SetBetEnabled(bool enabled) { mBetEnabled = enabled; }
+    bool IsBetEnabled() const { return mBetEnabled; }
 
     void InitBetUpDown();
     void DisableBetUpDown();
@@ -113,6 +124,11 @@ private:
     void ShowStack(CChipControl* stack, int64_t numCredit, float x, float y);
     // Common start of every transfer; false when detached (nothing happens).
     bool StartTransfer(CChipControl* stack, float x, float y, void (CBlackJackBet::*done)());
+    // The step a transfer that cannot run, or was replaced, still owes its caller: on the queue's next pass.
+    void CompleteLater(void (CBlackJackBet::*done)());
+    // A caller whose transfer a newer one of the same stack replaced still gets its step.
+    void OweLater(OnActionResult callback);
+    void OweLater(OnActionResult2 callback, int64_t amount);
     void PlayChipMove();
 
     // Completion steps of the transfers.
@@ -135,7 +151,11 @@ private:
     void OnDealerChipToPlayer21();
     void OnDealerChipToPlayer22();
 
-    engine::Handle<CBlackJack> mMainWindow;
+    bool mAttached = false;
+    bool mBetEnabled = false;
+    engine::Handle<SOUND_MANAGER::CSoundManager> mSound;
+    CDelayedActionQueue* mQueue = nullptr;
+    engine::Event<int64_t> mChipBet;
     int32_t mBetIndex = 0;
     std::vector<int64_t> mBetArray;
     std::unique_ptr<CChipControl> mPlayerChip1;

@@ -1,20 +1,37 @@
 #include "game/table/presentation/CBlackJackUI.h"
 
+#include <string>
+
 #include "engine/core/Bind.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "frame/CDelayedActionQueue.h"
 #include "frame/CUIUtil.h"
-#include "game/table/CBlackJack.h"
+#include "game/table/presentation/CTableSound.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 
 CBlackJackUI::CBlackJackUI() = default;
 CBlackJackUI::~CBlackJackUI() = default;
 
-void CBlackJackUI::Init(CBlackJack* mainWindow, engine::Node* target, engine::Node* score) {
+void CBlackJackUI::Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue, engine::Node* target,
+                        engine::Node* score) {
     mUIMode = MODE_NONE;
-    mMainWindow = mainWindow;
+    mAttached = true;
+    mSound = sound;
+    mQueue = queue;
     mTarget = target;
+    if (!target)
+        engine::Log::Error("table node not found: gameButton");
+    if (!score)
+        engine::Log::Error("table node not found: ScoreRoot");
+    auto scoreNode = [score](const char* name) {
+        engine::Node* n = score ? score->Find(name) : nullptr;
+        if (score && !n)
+            engine::Log::Error(std::string("table node not found: ScoreRoot/") + name);
+        return n;
+    };
 
     struct Wiring {
         engine::Handle<engine::Button>* button;
@@ -38,25 +55,25 @@ void CBlackJackUI::Init(CBlackJack* mainWindow, engine::Node* target, engine::No
         SetEventListener(w.button->Get(), w.handler);
     }
 
-    mPlayerScore1 = CScoreControl::Create(score ? score->Find("PlayerScore") : nullptr);
-    mPlayerScore2 = CScoreControl::Create(score ? score->Find("SplitScore") : nullptr);
-    mDealerScore = CScoreControl::Create(score ? score->Find("DealerScore") : nullptr);
+    mPlayerScore1 = CScoreControl::Create(scoreNode("PlayerScore"));
+    mPlayerScore2 = CScoreControl::Create(scoreNode("SplitScore"));
+    mDealerScore = CScoreControl::Create(scoreNode("DealerScore"));
     mPlayerScore1->Show(false);
     mPlayerScore2->Show(false);
     mDealerScore->Show(false);
 
-    mPlayerArrow = score ? score->Find("playerarrow") : nullptr;
-    mDealerArrow = score ? score->Find("dealerarrow") : nullptr;
+    mPlayerArrow = scoreNode("playerarrow");
+    mDealerArrow = scoreNode("dealerarrow");
     ShowPlayerArrow(false, 0);
     ShowDealerArrow(false, 0);
 }
 
 void CBlackJackUI::Clear() {
-    mMainWindow.Reset();
+    mAttached = false;
 }
 
 bool CBlackJackUI::IsAttached() const {
-    return mMainWindow.Get() != nullptr;
+    return mAttached;
 }
 
 void CBlackJackUI::SetEventListener(engine::Button* target, Handler listener) {
@@ -195,47 +212,45 @@ void CBlackJackUI::EnableDoubleBet(bool e) {
         Enable(mBtnDoubleBet, e);
 }
 
-void CBlackJackUI::Forward(void (CBlackJack::*operation)()) {
-    CBlackJack* main = mMainWindow.Get();
-    if (!main)
+void CBlackJackUI::Forward(ACTION action) {
+    if (!IsAttached())
         return;
-    // Keep the controller by handle: the operation may shut the table down.
-    engine::Handle<CBlackJack> keep(main);
-    (main->*operation)();
-    if (CBlackJack* still = keep.Get())
-        if (SOUND_MANAGER::CSoundManager* sound = still->GetSoundManager())
-            sound->PlayEffect(CBlackJack::SOUND_BLACKJACK_CLICK, false, true);
+    mButtonPressed.Invoke(action);
+    // The press may have shut the table down: then no click.
+    if (IsAttached())
+        if (SOUND_MANAGER::CSoundManager* sound = mSound.Get())
+            sound->PlayEffect(CTableSound::SOUND_BLACKJACK_CLICK, false, true);
 }
 
 void CBlackJackUI::OnClickClear() {
-    Forward(&CBlackJack::ResetBet);
+    Forward(ACTION_CLEAR);
 }
 void CBlackJackUI::OnClickDeal() {
-    Forward(&CBlackJack::OnDeal);
+    Forward(ACTION_DEAL);
 }
 void CBlackJackUI::OnClickSplit() {
-    Forward(&CBlackJack::StartSplitStep);
+    Forward(ACTION_SPLIT);
 }
 void CBlackJackUI::OnClickDoubleDown() {
-    Forward(&CBlackJack::OnPlayerDoubleDown);
+    Forward(ACTION_DOUBLE_DOWN);
 }
 void CBlackJackUI::OnClickHit() {
-    Forward(&CBlackJack::OnPlayerHit);
+    Forward(ACTION_HIT);
 }
 void CBlackJackUI::OnClickStand() {
-    Forward(&CBlackJack::OnPlayerStand);
+    Forward(ACTION_STAND);
 }
 void CBlackJackUI::OnClickClearReGame() {
-    Forward(&CBlackJack::ResetBetReGame);
+    Forward(ACTION_CLEAR_REGAME);
 }
 void CBlackJackUI::OnClickRebet() {
-    Forward(&CBlackJack::ReBet);
+    Forward(ACTION_REBET);
 }
 void CBlackJackUI::OnClickDoubleBet() {
-    Forward(&CBlackJack::DoubleBet);
+    Forward(ACTION_DOUBLE_BET);
 }
 void CBlackJackUI::OnClickDealReGame() {
-    Forward(&CBlackJack::OnDealReGame);
+    Forward(ACTION_DEAL_REGAME);
 }
 
 // ---- badges
@@ -380,8 +395,16 @@ void CBlackJackUI::RePositionScore2(std::function<void()> callback) {
     if (!IsAttached())
         return;
     engine::Node* n = mPlayerScore2->GetTransform();
-    if (!n || !n->GetScene())
+    if (!n || !n->GetScene()) {
+        // Without the badge the hand change still completes.
+        if (callback) {
+            if (mQueue)
+                mQueue->After(0, std::move(callback));
+            else
+                callback();
+        }
         return;
+    }
     mScoreTween2.Kill();
     mScoreTween2 = engine::TweenManager::Of(*n->GetScene()).MoveLocal(n, {0, SCORE_FRONT_Y}, 0.2f);
     mScoreTween2.SetEase(engine::Ease::OutQuint);

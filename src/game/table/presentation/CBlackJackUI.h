@@ -1,8 +1,9 @@
 #pragma once
 // The action buttons of the table ("gameButton": three groups, one shown per mode), the three score badges
-// and the two turn arrows ("ScoreRoot"). Every button press goes to one operation of the table controller
-// and plays the click sound. Modes: -1 none yet, 0 first bet, 1 game, 2 re-game. While detached (after
-// Clear, or once the controller is gone) the operations that act on the table do nothing.
+// and the two turn arrows ("ScoreRoot"). Every button press raises ButtonPressed with its action, then plays
+// the click sound unless the press detached the panel. Modes: -1 none yet, 0 first bet, 1 game, 2 re-game.
+// While detached (before Init, after Clear) the operations that act on the table do nothing. Init logs
+// each missing node once; a badge move whose badge is missing still reports, on the queue's next pass.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,20 +18,38 @@ namespace engine {
 class Node;
 class Button;
 } // namespace engine
-class CBlackJack;
+namespace SOUND_MANAGER {
+class CSoundManager;
+}
+class CDelayedActionQueue;
 
 class CBlackJackUI : public engine::Object {
 public:
     using Handler = void (CBlackJackUI::*)();
     static constexpr int32_t MODE_NONE = -1, MODE_FIRST = 0, MODE_GAME = 1, MODE_REGAME = 2;
+    // What a button asks of the round.
+    enum ACTION : int32_t {
+        ACTION_CLEAR,
+        ACTION_DEAL,
+        ACTION_SPLIT,
+        ACTION_DOUBLE_DOWN,
+        ACTION_HIT,
+        ACTION_STAND,
+        ACTION_CLEAR_REGAME,
+        ACTION_REBET,
+        ACTION_DOUBLE_BET,
+        ACTION_DEAL_REGAME,
+    };
     // Badge places: the hand in play in front, the other behind.
     static constexpr float SCORE_FRONT_Y = -0.5f, SCORE_BACK_Y = 145;
 
     CBlackJackUI();
     ~CBlackJackUI() override;
 
-    void Init(CBlackJack* mainWindow, engine::Node* target, engine::Node* score);
+    void Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue, engine::Node* target,
+              engine::Node* score);
     void Clear();
+    engine::Event<int32_t>& ButtonPressed() { return mButtonPressed; }
     int32_t GetUIMode() const { return mUIMode; }
     // Registers the handler on the button exactly once, however often it is called.
     void SetEventListener(engine::Button* target, Handler listener);
@@ -104,13 +123,16 @@ private:
         Handler handler;
         engine::ListenerId id;
     };
-    // Calls the controller's operation, then plays the click sound; nothing while detached.
-    void Forward(void (CBlackJack::*operation)());
+    // Raises the action, then plays the click sound; nothing while detached.
+    void Forward(ACTION action);
     static void Enable(const engine::Handle<engine::Button>& button, bool isEnabled);
     static void ShowButton(const engine::Handle<engine::Button>& button, bool isVisible);
     void ShowArrow(engine::Node* arrow, bool isVisible, int32_t cardCount);
 
-    engine::Handle<CBlackJack> mMainWindow;
+    bool mAttached = false;
+    engine::Handle<SOUND_MANAGER::CSoundManager> mSound;
+    CDelayedActionQueue* mQueue = nullptr;
+    engine::Event<int32_t> mButtonPressed;
     engine::Handle<engine::Node> mTarget;
     int32_t mUIMode = MODE_NONE;
     engine::Handle<engine::Button> mBtnClear;

@@ -4,7 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "game/table/CBlackJack.h"
+#include "frame/CDelayedActionQueue.h"
+#include "game/table/presentation/CTableSound.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 
 void CCardClip::Awake() {
@@ -47,9 +48,40 @@ void CCardClip::SetCardBack() {
 }
 
 void CCardClip::InvokeCallback() {
+    mCallbackPending = false;
     // A copy: the callback may start the next movement, which replaces the stored one.
     if (OnActionCallback cb = mActionCallback)
         cb(this);
+}
+
+void CCardClip::Begin(OnActionCallback callback) {
+    if (mCallbackPending && mActionCallback)
+        CompleteLater(mActionCallback);
+    mActionCallback = std::move(callback);
+    mCallbackPending = false;
+}
+
+void CCardClip::Finish(engine::TweenHandle& carrier) {
+    if (!mActionCallback)
+        return;
+    if (carrier.IsActive()) {
+        carrier.OnComplete(Completion());
+        mCallbackPending = true;
+        return;
+    }
+    CompleteLater(mActionCallback);
+}
+
+void CCardClip::CompleteLater(OnActionCallback callback) {
+    engine::Handle<CCardClip> self(this);
+    auto done = [self, callback = std::move(callback)] {
+        if (CCardClip* clip = self.Get(); clip && callback)
+            callback(clip);
+    };
+    if (mQueue)
+        mQueue->After(0, std::move(done));
+    else
+        done();
 }
 
 bool CCardClip::IsVisible() const {
@@ -91,12 +123,17 @@ void CCardClip::SetScale(float sx, float sy) {
         n->SetLocalScale({sx, sy, n->GetLocalScale().z});
 }
 
-void CCardClip::PrepareCard(CBlackJack* mainGame) {
+void CCardClip::PrepareCard(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue) {
     // A reused clip may still be finishing its last round's movement.
     mMoveTween.Kill();
     mRotateTween.Kill();
     mScaleTween.Kill();
-    mMainGame = mainGame;
+    mSound = sound;
+    mQueue = queue;
+    // A free clip owes nobody a step: whatever its last round left is dropped, not replayed.
+    mActionCallback = nullptr;
+    mCallbackPending = false;
+    ++mMovement;
     SetPos(SHOE_X, SHOE_Y);
     SetAngle(0, 0, SHOE_ANGLE);
     SetScale(CARD_SCALE, CARD_SCALE);
@@ -111,9 +148,8 @@ bool CCardClip::IsMoving() const {
 // ---- movements
 
 void CCardClip::PlaySound(int32_t soundId) {
-    if (CBlackJack* main = mMainGame.Get())
-        if (SOUND_MANAGER::CSoundManager* sound = main->GetSoundManager())
-            sound->PlayEffect(soundId, false, true);
+    if (SOUND_MANAGER::CSoundManager* sound = mSound.Get())
+        sound->PlayEffect(soundId, false, true);
 }
 
 engine::TweenManager* CCardClip::Tweens() const {
@@ -146,80 +182,85 @@ void CCardClip::StartScale(float scale, float time) {
 }
 
 std::function<void()> CCardClip::Completion() {
-    return engine::Bind(this, &CCardClip::InvokeCallback);
+    // Tied to the movement that registered it: a tween of an older movement still running out calls
+    // nobody, since its caller has been answered already.
+    engine::Handle<CCardClip> self(this);
+    const uint32_t movement = ++mMovement;
+    return [self, movement] {
+        if (CCardClip* clip = self.Get(); clip && clip->mMovement == movement && clip->mCallbackPending)
+            clip->InvokeCallback();
+    };
 }
 
 void CCardClip::MoveToPlayerDeck(OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({0, MAIN_Y}, 0.5f);
     StartRotate({0, 0, 0}, 0.5f, engine::Ease::OutQuint);
-    mRotateTween.OnComplete(Completion());
+    Finish(mRotateTween);
 }
 
 void CCardClip::MoveToDealerDeck(OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({0, DEALER_Y}, 0.5f);
     StartRotate({0, 0, 0}, 0.5f, engine::Ease::OutQuint);
-    mRotateTween.OnComplete(Completion());
+    Finish(mRotateTween);
 }
 
 void CCardClip::MoveToSplit(float targetX, OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({targetX, SPLIT_Y}, 0.3f);
     StartScale(SPLIT_SCALE, 0.3f);
-    mScaleTween.OnComplete(Completion());
+    Finish(mScaleTween);
 }
 
 void CCardClip::MoveToMainDeck(float targetX, OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({targetX, MAIN_Y}, 0.3f);
     StartScale(CARD_SCALE, 0.3f);
-    mScaleTween.OnComplete(Completion());
+    Finish(mScaleTween);
 }
 
 void CCardClip::MoveToFinalDeck(OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({FINAL_X, FINAL_Y}, 0.6f);
     StartScale(CARD_SCALE, 0.6f);
     StartRotate({0, 0, FINAL_ANGLE}, 0.6f, engine::Ease::OutQuint);
-    mRotateTween.OnComplete(Completion());
+    Finish(mRotateTween);
 }
 
 void CCardClip::MoveTo(float tx, OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    const bool given = static_cast<bool>(callback);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMoveX(tx, 0.3f);
-    if (given)
-        mMoveTween.OnComplete(Completion());
+    Finish(mMoveTween);
 }
 
 void CCardClip::Positioning(float startPos, OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({static_cast<float>(mCardIndex * SLOT_WIDTH) + startPos, MAIN_Y}, 0.2f);
     StartScale(CARD_SCALE, 0.2f);
-    mScaleTween.OnComplete(Completion());
+    Finish(mScaleTween);
 }
 
 void CCardClip::PositioningDealer(float startPos, OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMoveX(static_cast<float>(mCardIndex * SLOT_WIDTH) + startPos, 0.2f);
-    mMoveTween.OnComplete(Completion());
+    Finish(mMoveTween);
 }
 
 void CCardClip::PositioningSplit(float startPos, OnActionCallback callback) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDMOVE);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
+    Begin(std::move(callback));
     StartMove({static_cast<float>(mCardIndex) * SPLIT_SLOT_WIDTH + startPos, SPLIT_Y}, 0.2f);
     StartScale(SPLIT_SCALE, 0.2f);
-    mScaleTween.OnComplete(Completion());
+    Finish(mScaleTween);
 }
 
 // ---- flips
@@ -234,29 +275,47 @@ void CCardClip::FlipToBack(OnActionCallback callback) {
 }
 
 void CCardClip::Flip(OnActionCallback callback, bool toFront) {
-    PlaySound(CBlackJack::SOUND_BLACKJACK_CARDFLIP);
-    mActionCallback = std::move(callback);
+    PlaySound(CTableSound::SOUND_BLACKJACK_CARDFLIP);
+    Begin(std::move(callback));
     StartRotate({0, 90, 0}, FLIP_HALF_TIME, engine::Ease::Default);
+    if (!mRotateTween.IsActive()) {
+        // Out of the scene: the face changes at once and the caller hears on the next pass.
+        if (toFront)
+            SetCardFrame(mCardNumber);
+        else
+            SetCardBack();
+        Finish(mRotateTween);
+        return;
+    }
+    mCallbackPending = static_cast<bool>(mActionCallback);
     engine::Handle<CCardClip> self(this);
-    mRotateTween.OnComplete([self, toFront] {
+    const uint32_t movement = ++mMovement;
+    mRotateTween.OnComplete([self, toFront, movement] {
         if (CCardClip* clip = self.Get())
-            clip->OnFlipHalf(toFront);
+            clip->OnFlipHalf(toFront, clip->mMovement == movement);
     });
 }
 
-void CCardClip::OnFlipHalf(bool toFront) {
+void CCardClip::OnFlipHalf(bool toFront, bool callerWaits) {
     SetAngle(0, -90, 0);
     if (toFront)
         SetCardFrame(mCardNumber);
     else
         SetCardBack();
     StartRotate({0, 0, 0}, FLIP_HALF_TIME, engine::Ease::Default);
-    if (mActionCallback)
-        mRotateTween.OnComplete(Completion());
+    // A later movement took the caller over: the card still turns, and calls nobody.
+    if (!callerWaits)
+        return;
+    mCallbackPending = false;
+    Finish(mRotateTween);
 }
 
 void CCardClip::SetRotateY(float angle, float time, std::function<void()> callback) {
     StartRotate({0, angle, 0}, time, engine::Ease::OutQuint);
-    if (callback)
+    if (!callback)
+        return;
+    if (mRotateTween.IsActive())
         mRotateTween.OnComplete(std::move(callback));
+    else
+        CompleteLater([callback = std::move(callback)](CCardClip*) { callback(); });
 }

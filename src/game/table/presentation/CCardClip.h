@@ -17,7 +17,10 @@ namespace engine {
 class Node;
 class SpriteRenderer;
 } // namespace engine
-class CBlackJack;
+namespace SOUND_MANAGER {
+class CSoundManager;
+}
+class CDelayedActionQueue;
 
 class CCardClip : public engine::Component {
 public:
@@ -51,7 +54,8 @@ public:
     void SetAngle(float rx, float ry, float rz);
     void SetAngleY(float ry);
     void SetScale(float sx, float sy);
-    void PrepareCard(CBlackJack* mainGame);
+    // sound plays the card's moves and flips; queue carries completions that cannot wait on a tween.
+    void PrepareCard(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue);
 
     void MoveToPlayerDeck(OnActionCallback callback);
     void MoveToDealerDeck(OnActionCallback callback);
@@ -82,15 +86,24 @@ private:
     void StartScale(float scale, float time);
     // Completion that calls InvokeCallback while the clip exists.
     std::function<void()> Completion();
+    // Stores the caller's callback; one still owed to an earlier caller completes on the queue's next pass.
+    void Begin(OnActionCallback callback);
+    // Lets the tween carry the completion, or completes on the queue's next pass when it could not start
+    // (the clip is out of the scene).
+    void Finish(engine::TweenHandle& carrier);
+    void CompleteLater(OnActionCallback callback);
     void Flip(OnActionCallback callback, bool toFront);
-    void OnFlipHalf(bool toFront);
+    void OnFlipHalf(bool toFront, bool callerWaits);
     void SetSprite(const engine::SpritePtr& sprite);
 
     engine::Handle<engine::Node> mTransform;
     SpriteList mCardSprite;
     engine::Handle<engine::SpriteRenderer> mRenderer;
-    engine::Handle<CBlackJack> mMainGame;
+    engine::Handle<SOUND_MANAGER::CSoundManager> mSound;
+    CDelayedActionQueue* mQueue = nullptr;
     OnActionCallback mActionCallback;
+    bool mCallbackPending = false;
+    uint32_t mMovement = 0; // the movement whose completion may call back
     int32_t mCardNumber = CARD_BACK;
     int32_t mCardIndex = 0;
     engine::TweenHandle mMoveTween;

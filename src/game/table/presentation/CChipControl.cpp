@@ -17,7 +17,8 @@ CChipControl* CChipControl::Init(engine::Node* target, SharedSprites chipSprite)
     mTransform = target;
     mChipSprite = std::move(chipSprite);
     mCoinText = CUIUtil::FindText(target, "Text");
-    if (!mCoinText)
+    // A missing stack is reported once by whoever looked it up; only a stack's missing parts here.
+    if (target && !mCoinText)
         engine::Log::Error("betting chip coin text not found.");
     InitChips();
     return this;
@@ -29,7 +30,7 @@ void CChipControl::InitChips() {
     for (int i = 1; i <= MAX_CHIPS; ++i) {
         const std::string name = "chip" + std::to_string(i);
         engine::Node* chip = target ? target->Find(name) : nullptr;
-        if (!chip)
+        if (!chip && target)
             engine::Log::Error(name + " not found");
         else if (chip->IsActiveSelf())
             chip->SetActive(false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Sprite.h"
+#include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenManager.h"
 

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackBet.h"
 #include "game/table/presentation/CBlackJackUI.h"
 
@@ -42,14 +41,12 @@ void CPresentationDemo::Start() {
         engine::Log::Error("demo: no UICanvas");
         return;
     }
-    // A controller that never starts a round: the panels only need its entry points and betting open.
-    mMain = GetNode()->AddComponent<CBlackJack>();
-    mMain->SetEnabled(false);
-    mMain->SetBetEnabledForTest(true);
+    // No round runs here: the panels are laid out by hand, with betting open and no sound.
     mUI = std::make_unique<CBlackJackUI>();
-    mUI->Init(mMain, ui->Find("gameButton"), ui->Find("ScoreRoot"));
+    mUI->Init(nullptr, nullptr, ui->Find("gameButton"), ui->Find("ScoreRoot"));
     mBet = std::make_unique<CBlackJackBet>();
-    mBet->Init(mMain, ui->Find("betting"), ui->Find("bettingChipRoot/pchip1"),
+    mBet->SetBetEnabled(true);
+    mBet->Init(nullptr, nullptr, ui->Find("betting"), ui->Find("bettingChipRoot/pchip1"),
                ui->Find("bettingChipRoot/pchip2"), ui->Find("bettingChipRoot/dchip1"),
                ui->Find("bettingChipRoot/dchip2"), ui->Find("bettingChipRoot/ichip"));
     if (engine::ResourceLoader* loader = engine::ResourceLoader::Current()) {
@@ -90,7 +87,7 @@ CCardClip* CPresentationDemo::Card(engine::Node* root, int32_t code, float x, fl
         return nullptr;
     auto* clip = node->AddComponent<CCardClip>();
     clip->SetCardSprite(mCards);
-    clip->PrepareCard(mMain);
+    clip->PrepareCard(nullptr, nullptr);
     clip->SetPos(x, y);
     clip->SetAngle(0, 0, 0);
     clip->SetScale(scale, scale);

@@ -11,7 +11,6 @@
 #include "engine/core/Component.h"
 #include "game/table/presentation/CCardClip.h"
 
-class CBlackJack;
 class CBlackJackBet;
 class CBlackJackUI;
 
@@ -35,7 +34,6 @@ private:
     void HideCards();
 
     static CPresentationDemo* mInstance;
-    CBlackJack* mMain = nullptr;
     std::unique_ptr<CBlackJackBet> mBet;
     std::unique_ptr<CBlackJackUI> mUI;
     CCardClip::SpriteList mCards;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Node.h"
 #include "engine/core/Object.h"
 
 namespace engine {

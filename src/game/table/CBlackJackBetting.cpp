@@ -1,0 +1,284 @@
+// The betting phase: chips, Clear, Rebet, Double Bet and Deal while idle, then the stake and the round's
+// start.
+#include "BLACK_JACK/CBlackJackRules.h"
+#include "engine/core/Bind.h"
+#include "engine/core/Log.h"
+#include "game/table/CBlackJack.h"
+#include "game/table/presentation/CBlackJackBet.h"
+#include "game/table/presentation/CBlackJackUI.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
+#include "services/UIMANAGER/CUIManager.h"
+
+using Rules = BLACK_JACK::CBlackJackRules;
+
+bool CBlackJack::CanBet(int64_t chip) const {
+    // A chip during the stack's flight to the spot still joins the bet that is about to be staked.
+    return IsLive() && mGameStatus == GS_IDLE && mBetEnabled && Rules::CanAddChip(mTotalBet, chip);
+}
+
+bool CBlackJack::CanClear() const {
+    return IsLive() && mGameStatus == GS_IDLE && !mDealSent;
+}
+
+bool CBlackJack::CanRebet() const {
+    return CanClear() && mLastTotalBet > 0;
+}
+
+bool CBlackJack::CanDoubleBet() const {
+    return CanClear() && Rules::CanDoubleBet(mTotalBet, Credit());
+}
+
+bool CBlackJack::CanDeal() const {
+    return CanClear() && Rules::CanDeal(mTotalBet, Credit());
+}
+
+void CBlackJack::SetBetEnabled(bool enabled) {
+    mBetEnabled = enabled;
+    if (mBetUI)
+        mBetUI->SetBetEnabled(enabled);
+}
+
+void CBlackJack::RefreshIdleButtons() {
+    if (!mButtonUI)
+        return;
+    if (mButtonUI->GetUIMode() == CBlackJackUI::MODE_REGAME) {
+        mButtonUI->EnableReDeal(CanDeal());
+        mButtonUI->EnableDoubleBet(CanDoubleBet());
+    } else if (mButtonUI->GetUIMode() == CBlackJackUI::MODE_FIRST) {
+        mButtonUI->EnableDealButton(CanDeal());
+    }
+}
+
+// The deal buttons follow the credit only when a bet changes; a pack bought from the top bar while a bet
+// waits (a player at 0 after a lost round) would otherwise leave Deal dark until Clear and Rebet.
+void CBlackJack::OfferDealForNewCredit() {
+    const int64_t credit = Credit();
+    if (credit == mSeenCredit)
+        return;
+    mSeenCredit = credit;
+    if (!IsLive() || mGameStatus != GS_IDLE || mDealSent || mTotalBet <= 0)
+        return;
+    if (mOnRebet || mBetEnabled)
+        RefreshIdleButtons();
+}
+
+void CBlackJack::StartIdle() {
+    if (!EnterState(GS_IDLE))
+        return;
+    if (mDoubleDown && mTotalBet > 0)
+        mTotalBet /= 2; // Rebet offers the bet as it was placed
+    mOnGameDone = false;
+    mDoubleDown = false;
+    mWaitStart = false;
+    mDealSent = false;
+    mWatingDoubleDown = false;
+    mInsuranceEnabled = false;
+    mWatingInsurance = false;
+    mInsuranceAsked = false;
+    mOnRebet = false;
+
+    HidePlayercardAll();
+    HideDealerCardAll();
+    mButtonUI->HideDealerScore();
+    mButtonUI->HidePlayerScore1();
+    mButtonUI->HidePlayerScore2();
+    mButtonUI->ShowPlayerArrow(false, 0);
+    mButtonUI->ShowDealerArrow(false, 0);
+    mButtonUI->ResetScorePos1();
+    mButtonUI->ResetScorePos2();
+    mBetUI->HidePlayerChip();
+    mBetUI->HideDealerChip();
+    mBetUI->InitBetUpDown();
+
+    mTotalWin = 0;
+    if (mIsFirst) {
+        mIsFirst = false;
+        mLastTotalBet = 0;
+        mTotalBet = 0;
+        mButtonUI->SetFirst(false);
+    } else {
+        mReGame = true;
+        mLastTotalBet = mTotalBet;
+        mTotalBet = 0;
+        mButtonUI->SetReGame();
+    }
+    SetBetEnabled(true);
+}
+
+int64_t CBlackJack::OnBet(int64_t credit) {
+    if (mOnGameDone)
+        return -1;
+    StopIntro();
+    if (!Accept(CanBet(credit), "chip"))
+        return -1;
+    if (auto* sound = GetSoundManager())
+        sound->PlayEffect(SOUND_BLACKJACK_CHIPMOVE, false, true);
+    mIntroDisabled = true;
+    mTotalBet += credit;
+    RefreshIdleButtons();
+    return mTotalBet;
+}
+
+void CBlackJack::ResetBet() {
+    if (!Accept(CanClear(), "Clear"))
+        return;
+    mOnRebet = false;
+    SetBetEnabled(true);
+    mLastTotalBet = 0;
+    mTotalBet = 0;
+    mBetUI->HidePlayerChip();
+    mButtonUI->EnableDealButton(false);
+}
+
+void CBlackJack::ResetBetReGame() {
+    if (!Accept(CanRebet(), "Clear"))
+        return;
+    SetBetEnabled(true);
+    mOnRebet = false;
+    mTotalBet = 0;
+    mBetUI->HidePlayerChip();
+    mButtonUI->EnableRebet(true);
+    mButtonUI->EnableDoubleBet(false);
+    mButtonUI->EnableReDeal(false);
+    ReplayBackMusic();
+}
+
+void CBlackJack::ReBet() {
+    if (!Accept(CanRebet(), "Rebet"))
+        return;
+    mOnRebet = true;
+    SetBetEnabled(false);
+    mTotalBet = mLastTotalBet;
+    mBetUI->UpdatePlayerChipForBet(mTotalBet);
+    RefreshIdleButtons();
+    mButtonUI->EnableRebet(false);
+    ReplayBackMusic();
+}
+
+void CBlackJack::DoubleBet() {
+    if (!Accept(CanDoubleBet(), "Double Bet"))
+        return;
+    mTotalBet *= 2;
+    mBetUI->UpdatePlayerChipForBet(mTotalBet);
+    RefreshIdleButtons();
+    ReplayBackMusic();
+}
+
+void CBlackJack::SendBetToSpot() {
+    mDealSent = true;
+    mBetUI->UpdatePlayerChipForBet(mTotalBet);
+    mBetUI->ChipToBettingDeck(engine::Bind(this, &CBlackJack::OnDealResult));
+}
+
+void CBlackJack::OnDeal() {
+    // A late click (the round already running, the bet on its way) does nothing.
+    if (!Accept(CanDeal(), "Deal"))
+        return;
+    mIntroDisabled = true;
+    StopIntro();
+    SendBetToSpot();
+    mButtonUI->EnableClear(false);
+    mButtonUI->EnableDealButton(false);
+    ReplayBackMusic();
+}
+
+void CBlackJack::OnDealReGame() {
+    if (!Accept(CanDeal(), "Deal"))
+        return;
+    SendBetToSpot();
+    mButtonUI->EnableClearReGame(false);
+    mButtonUI->EnableRebet(false);
+    mButtonUI->EnableDoubleBet(false);
+    mButtonUI->EnableReDeal(false);
+    ReplayBackMusic();
+}
+
+void CBlackJack::RebetDeal() {
+    if (!Accept(CanRebet() && Credit() >= mLastTotalBet, "Rebet and Deal"))
+        return;
+    mTotalBet = mLastTotalBet;
+    OnDealReGame();
+}
+
+void CBlackJack::OnSpaceKey() {
+    if (!IsLive() || mGameStatus != GS_IDLE)
+        return;
+    if (mBetEnabled && mTotalBet > 0) {
+        if (mReGame)
+            OnDealReGame();
+        else
+            OnDeal();
+        return;
+    }
+    if (mBetEnabled && !mReGame)
+        return;
+    if (mOnRebet) {
+        OnDealReGame();
+        return;
+    }
+    if (mLastTotalBet > 0)
+        ReBet();
+}
+
+void CBlackJack::OnDealResult() {
+    After(0.3f, &CBlackJack::StartGame);
+}
+
+void CBlackJack::StartGame() {
+    // Once per deal: a second arrival (a Deal tapped twice) must not take the stake again.
+    if (!Expect(GS_IDLE, "the stake") || mWaitStart || !mDealSent)
+        return;
+    if (!mCardPrefab || !mPlayerCardRoot || !mDealerCardRoot) {
+        // Without its card template or card places the round could never end: take no stake at all.
+        engine::Log::Error(
+            "cannot deal: the card template or the card places are missing from the game files");
+        ResetReGameButton();
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+            "Tablora", "Some game files are missing, so cards cannot be dealt.\nPlease reinstall Tablora.");
+        return;
+    }
+    if (Rules::CanDeal(mTotalBet, Credit())) {
+        mTotalWin = 0;
+        mWaitStart = true;
+        TakeCredit(mTotalBet);
+        mWaitStart = false;
+        PrepareStart();
+        return;
+    }
+    ResetReGameButton();
+    UIMANAGER::CUIManager::GetInstance().OpenShop();
+}
+
+void CBlackJack::ResetReGameButton() {
+    mDealSent = false; // the stake was refused: the bet waits again
+    switch (mButtonUI->GetUIMode()) {
+    case CBlackJackUI::MODE_FIRST:
+        mButtonUI->EnableClear(CanClear());
+        mButtonUI->EnableDealButton(CanDeal());
+        break;
+    case CBlackJackUI::MODE_REGAME:
+        mButtonUI->EnableClearReGame(CanClear());
+        mButtonUI->EnableRebet(CanRebet());
+        mButtonUI->EnableDoubleBet(false);
+        mButtonUI->EnableReDeal(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CBlackJack::PrepareStart() {
+    if (!EnterState(GS_START, START_FIRST_PAIR))
+        return;
+    mBetUI->DisableBetUpDown();
+    mWaitStart = false;
+    mButtonUI->SetGame();
+    mBetUI->ResetBettingChipAni();
+    SetBetEnabled(false);
+    mPlayerGameIndex = 0;
+    mGameCount = 1;
+    mDealerStepDone = false;
+    mBlackJack.InitCardList();
+    mBlackJack.StartGame();
+    GiveCardToPlayer();
+}

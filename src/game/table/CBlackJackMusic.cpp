@@ -1,0 +1,106 @@
+// The intro tune, the table music and the win counter.
+#include "engine/core/Bind.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "frame/CUIUtil.h"
+#include "game/table/CBlackJack.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
+
+namespace {
+constexpr float MUSIC_FADE = 0.6f;
+} // namespace
+
+void CBlackJack::PrepareIntro() {
+    if (mIntroDisabled || mOnGameDone || !mSoundManager)
+        return;
+    if (!mSoundManager->IsSoundReady(SOUND_BLACKJACK_INTRO)) {
+        // Clips are registered at set-up, so a missing one never arrives: no retry, the table music
+        // follows at once.
+        engine::Log::Error("intro tune not registered; the table music starts without it");
+        PrepareBackMusic();
+        return;
+    }
+    mIntroPlaying = true;
+    mSoundManager->FadeOutMusic(MUSIC_FADE);
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_INTRO, false, engine::Bind(this, &CBlackJack::OnIntroCompleted));
+}
+
+void CBlackJack::OnIntroCompleted(int32_t) {
+    PrepareBackMusic();
+}
+
+void CBlackJack::PrepareBackMusic() {
+    if (mOnGameDone || mBackMusic || !mSoundManager)
+        return;
+    if (!mSoundManager->IsSoundReady(SOUND_BLACKJACK_BACKMUSIC)) {
+        // A missing tune never arrives later (clips are registered at set-up): said once, then silence.
+        engine::Log::Error("table music not registered; the table plays without music");
+        mBackMusic = true;
+        return;
+    }
+    if (mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC) ||
+        mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BG2))
+        return;
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, nullptr);
+    mBackMusic = true;
+}
+
+void CBlackJack::StopIntro() {
+    if (mIntroPlaying && mSoundManager) {
+        if (mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_INTRO))
+            mSoundManager->FadeOutMusic(SOUND_BLACKJACK_INTRO, MUSIC_FADE);
+        mIntroPlaying = false;
+    }
+    PrepareBackMusic();
+}
+
+void CBlackJack::ReplayBackMusic() {
+    if (!mSoundManager)
+        return;
+    mSoundManager->FadeOutMusic(MUSIC_FADE);
+    if (!mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC))
+        mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
+}
+
+void CBlackJack::ShowScore(int64_t score, float time) {
+    if (!mScoreTime)
+        mScoreTime.emplace();
+    mScoreTime->Catch();
+    mTargetScore = score;
+    mTargetScoreTime = 1.0f / time;
+    if (engine::Text* text = mBigText.Get()) {
+        text->SetText("0");
+        text->SetAlpha(1);
+    }
+    mOnScore = true;
+}
+
+void CBlackJack::HideScore() {
+    if (engine::Text* text = mBigText.Get())
+        text->SetText("");
+}
+
+void CBlackJack::UpdateScore() {
+    if (!mOnScore || mOnGameDone)
+        return;
+    float progress = mScoreTime->GetSecond() * mTargetScoreTime;
+    if (progress >= 1) {
+        mOnScore = false;
+        After(0.6f, &CBlackJack::FadeOutScore);
+        progress = 1;
+    }
+    // Single precision on purpose: the counter's last step is the float product, as the table shows it.
+    const auto shown = static_cast<int64_t>(progress * static_cast<float>(mTargetScore));
+    if (engine::Text* text = mBigText.Get())
+        text->SetText(FormatWinCounter(shown));
+}
+
+void CBlackJack::FadeOutScore() {
+    if (engine::Text* text = mBigText.Get())
+        CUIUtil::FadeText(text, 0, 0.2f, engine::Bind(this, &CBlackJack::OnFadeBigTextDone));
+}
+
+void CBlackJack::OnFadeBigTextDone() {
+    if (engine::Text* text = mBigText.Get())
+        text->SetText("");
+}
