@@ -1,6 +1,5 @@
 // The intro tune, the table music and the win counter.
 #include "engine/core/Bind.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "frame/CUIUtil.h"
 #include "game/table/CBlackJack.h"
@@ -14,9 +13,8 @@ void CBlackJack::PrepareIntro() {
     if (mIntroDisabled || mOnGameDone || !mSoundManager)
         return;
     if (!mSoundManager->IsSoundReady(SOUND_BLACKJACK_INTRO)) {
-        // Clips are registered at set-up, so a missing one never arrives: no retry, the table music
-        // follows at once.
-        engine::Log::Error("intro tune not registered; the table music starts without it");
+        // Clips are registered at set-up (a missing one was logged there), so it never arrives: no
+        // retry, the table music follows at once.
         PrepareBackMusic();
         return;
     }
@@ -33,8 +31,7 @@ void CBlackJack::PrepareBackMusic() {
     if (mOnGameDone || mBackMusic || !mSoundManager)
         return;
     if (!mSoundManager->IsSoundReady(SOUND_BLACKJACK_BACKMUSIC)) {
-        // A missing tune never arrives later (clips are registered at set-up): said once, then silence.
-        engine::Log::Error("table music not registered; the table plays without music");
+        // A missing tune never arrives later (clips are registered at set-up, where it was logged).
         mBackMusic = true;
         return;
     }
