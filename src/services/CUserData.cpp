@@ -86,8 +86,16 @@ int64_t Wrap(uint64_t v) {
 
 CUserData& CUserData::GetInstance() {
     if (!mInstance)
-        mInstance = new CUserData(); // kept for the life of the process
+        mInstance = new CUserData(); // no owner: kept for the life of the process
     return *mInstance;
+}
+
+CUserData::Owner::Owner() : mPrevious(mInstance), mData(new CUserData()) {
+    mInstance = mData.get();
+}
+
+CUserData::Owner::~Owner() {
+    mInstance = mPrevious;
 }
 
 CUserData& CUserData::Init() {
@@ -244,9 +252,6 @@ int64_t CUserData::ParseLong(std::string_view value, int64_t defaultValue) {
 }
 
 #ifdef TABLORA_TESTING
-void CUserData::Testing::Reset() {
-    GetInstance() = CUserData();
-}
 void CUserData::Testing::Remask(int64_t mask) {
     GetInstance().Remask(mask);
 }

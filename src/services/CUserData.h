@@ -15,6 +15,7 @@
 // "uc", its kept-aside entry is removed. A "tac" that is not an integer is treated the same way:
 // logged, counted as not accepted, kept aside under "tac_unreadable..." before the next write.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,21 @@ public:
     static constexpr int64_t DEFAULT_UC = 1000;
 
     static CUserData& GetInstance();
+
+    // The process's user data belongs to one owner at a time (main's, a test's): made fresh with the
+    // owner and gone with it, so nothing of one session is left for the next. Outside any owner
+    // GetInstance makes one that lives as long as the process.
+    class Owner {
+    public:
+        Owner();
+        ~Owner();
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+
+    private:
+        CUserData* mPrevious;
+        std::unique_ptr<CUserData> mData;
+    };
 
     // Draws the mask and reads the key text; logs "kinfo not found" when the resource is missing.
     CUserData& Init();
@@ -53,8 +69,6 @@ public:
 #ifdef TABLORA_TESTING
     // Test-only controls, compiled out of release builds.
     struct Testing {
-        // Back to the state of a new process (the singleton lives for the whole test program).
-        static void Reset();
         // Replaces the mask, keeping the credit.
         static void Remask(int64_t mask);
         static int64_t Mask();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Selectable.h"
-#include "game/GameComponents.h"
+#include "game/CGameSession.h"
 #include "game/table/CBlackJack.h"
 #include "services/CUserData.h"
 
@@ -38,6 +39,7 @@ struct Table {
     engine::ManualClock clock;
     engine::HeadlessBackend backend{clock};
     engine::ResourceLoader resources{TABLORA_ASSET_DIR};
+    std::optional<CGameSession> session; // outlives the scene
     engine::Scene scene;
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tablora-bench-" + std::to_string(::getpid()));
@@ -49,7 +51,7 @@ struct Table {
         engine::ResourceLoader::SetCurrent(&resources);
         backend.Init(engine::BackendOptions{});
         scene.SetAudio(backend.GetAudio());
-        StartGame(GameStartup{dir.string(), nullptr});
+        session.emplace(GameStartup{dir.string(), nullptr});
         engine::SettingsStore::Current()->SetInt("tac", 1);
         engine::SceneLoader::LoadScene(std::string("scenes/table"), scene, resources);
         Step();
@@ -57,7 +59,6 @@ struct Table {
         CUserData::GetInstance().SetCredit(1'000'000'000);
     }
     ~Table() {
-        StopGame();
         engine::ResourceLoader::SetCurrent(nullptr);
         engine::Scene::SetCurrent(nullptr);
         engine::Clock::Set(nullptr);

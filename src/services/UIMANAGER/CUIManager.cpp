@@ -9,8 +9,17 @@ CUIManager* CUIManager::mInstance = nullptr;
 
 CUIManager& CUIManager::GetInstance() {
     if (!mInstance)
-        mInstance = new CUIManager(); // kept for the life of the process
+        mInstance = new CUIManager(); // no owner: kept for the life of the process
     return *mInstance;
+}
+
+CUIManager::Owner::Owner() : mPrevious(mInstance), mManager(new CUIManager()) {
+    mInstance = mManager;
+}
+
+CUIManager::Owner::~Owner() {
+    mInstance = mPrevious;
+    delete mManager;
 }
 
 void CUIManager::SetTop(CUITop* popUp) {

@@ -34,6 +34,20 @@ public:
 
     static CUIManager& GetInstance();
 
+    // The registry belongs to one owner at a time (main's, a test's), made fresh with it; outside any
+    // owner GetInstance makes one that lives as long as the process.
+    class Owner {
+    public:
+        Owner();
+        ~Owner();
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+
+    private:
+        CUIManager* mPrevious;
+        CUIManager* mManager;
+    };
+
     template <Popup T> void SetInsurance(T* popUp) { mInsurance = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetSetting(T* popUp) { mSetting = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }

@@ -39,7 +39,7 @@ protected:
     // The credit as a new process reads it back from the settings file.
     int64_t StoredCredit() {
         OpenStore();
-        CUserData::Testing::Reset();
+        NewUserData();
         CUserData& u = CUserData::GetInstance().Init();
         u.Load();
         return u.GetTotalCredit();

@@ -135,7 +135,7 @@ TEST_F(TopBarTest, ACreditOfZeroIsShownNotLeftEmpty) {
 }
 
 TEST_F(TopBarTest, NothingCountsBeforeTheUserDataIsLoaded) {
-    CUserData::Testing::Reset();
+    NewUserData();
     MakeTop();
     EXPECT_EQ(Run(10).back(), "");
 }

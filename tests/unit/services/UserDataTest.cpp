@@ -154,7 +154,7 @@ TEST_F(UserDataTest, SaveBeforeLoadRefusesInsteadOfStoringZero) {
     Restart(1).SetCredit(500);
     CUserData::GetInstance().Save();
     const std::string before = SettingsFile();
-    CUserData::Testing::Reset();
+    NewUserData();
     engine::LogCapture log;
     CUserData::GetInstance().Init().Save();
     EXPECT_EQ(SettingsFile(), before);
