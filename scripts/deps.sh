@@ -21,7 +21,6 @@ PKGS=(
   libpcre2-dev
   nlohmann-json3-dev
   libcairo2-dev # asset generation only
-  libvorbis-dev
   # fonts: the game's faces (core), the generators' Condensed faces (extra), glyphs DejaVu lacks (nanum)
   fonts-dejavu-core
   fonts-dejavu-extra
@@ -42,9 +41,7 @@ PKGS=(
   xauth
   xdotool
   bc
-  sox
   imagemagick
-  procps
   # packaging: the menu entry's check, the .deb's library dependencies and CPack's file probe
   desktop-file-utils
   appstream

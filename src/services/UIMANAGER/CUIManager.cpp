@@ -1,8 +1,5 @@
 #include "services/UIMANAGER/CUIManager.h"
 
-#include "services/UIMANAGER/CUILoading.h"
-#include "services/UIMANAGER/CUITop.h"
-
 namespace UIMANAGER {
 
 CUIManager* CUIManager::mInstance = nullptr;
@@ -20,16 +17,6 @@ CUIManager::Owner::Owner() : mPrevious(mInstance), mManager(new CUIManager()) {
 CUIManager::Owner::~Owner() {
     mInstance = mPrevious;
     delete mManager;
-}
-
-void CUIManager::SetTop(CUITop* popUp) {
-    mTop = CPopupEntry::Of(popUp);
-}
-void CUIManager::SetLoading(CUILoading* loading) {
-    mLoading = CPopupEntry::Of(loading);
-}
-CUITop* CUIManager::GetTop() const {
-    return mTop.Get<CUITop>();
 }
 
 void CUIManager::OpenMsgBox(const std::string& title, const std::string& msg) {

@@ -60,8 +60,10 @@ public:
     void SetShop(std::nullptr_t) { mShop = {}; }
     void SetSupport(std::nullptr_t) { mSupport = {}; }
     void SetMsgBox(std::nullptr_t) { mMsgBox = {}; }
-    void SetTop(CUITop* popUp);
-    void SetLoading(CUILoading* loading);
+    template <class T> void SetTop(T* popUp) { mTop = CPopupEntry::Of(popUp); }
+    template <class T> void SetLoading(T* loading) { mLoading = CPopupEntry::Of(loading); }
+    void SetTop(std::nullptr_t) { mTop = {}; }
+    void SetLoading(std::nullptr_t) { mLoading = {}; }
 
     template <class T = CInsurancePop> T* GetInsurance() const { return mInsurance.Get<T>(); }
     template <class T = CUISetting> T* GetSetting() const { return mSetting.Get<T>(); }
@@ -69,7 +71,7 @@ public:
     template <class T = CUIShop> T* GetShop() const { return mShop.Get<T>(); }
     template <class T = CUISupport> T* GetSupport() const { return mSupport.Get<T>(); }
     template <class T = CUIMsgBox> T* GetMsgBox() const { return mMsgBox.Get<T>(); }
-    CUITop* GetTop() const;
+    template <class T = CUITop> T* GetTop() const { return mTop.Get<T>(); }
     bool HasTerm() const { return mTerm.IsRegistered(); }
 
     // Each does nothing when its target is not registered (a question's callback is then never called).
