@@ -4,6 +4,10 @@
 // frame pacer that sleeps until the next tick. It draws and presents only when the scene's visual version
 // moved or the window needs it, so a still screen costs almost nothing; on the software renderer, whose
 // window surface keeps its pixels, it redraws only the rectangles that changed (DamageTracker).
+//
+// One class over a few files, one idea each: SdlBackend.cpp (start and shut-down), SdlRendererChoice.cpp,
+// SdlTextures.cpp (sprite textures), SdlDrawing.cpp (damage drawing and presenting), SdlInput.cpp,
+// SdlPacing.cpp, and SdlX11Workarounds (what the desktop needs worked around at start).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
