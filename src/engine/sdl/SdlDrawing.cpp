@@ -235,8 +235,8 @@ bool SdlBackend::Draw(Scene& scene, bool full) {
         item.kind == DrawItem::Kind::Text ? PrepareText(scene, item) : PrepareQuad(scene, item);
     // Only the software renderer draws straight onto the window surface, which keeps its pixels between
     // presents; a GPU back buffer is undefined after one, so it is drawn whole.
-    const std::vector<PixelRect> rects = mDamage.Finish(full || mRendererName != "software");
-    for (const PixelRect& r : rects) {
+    mDrawn = mDamage.Finish(full || mRendererName != "software");
+    for (const PixelRect& r : mDrawn) {
         const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(mRenderer, &clip);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
@@ -248,7 +248,34 @@ bool SdlBackend::Draw(Scene& scene, bool full) {
                               static_cast<int>(size.y));
     }
     SDL_RenderSetClipRect(mRenderer, nullptr);
-    return !rects.empty();
+    return !mDrawn.empty();
+}
+
+void SdlBackend::PresentDrawn() {
+    if (mRendererName != "software") {
+        SDL_RenderPresent(mRenderer);
+        const Vec2 size = GetScreenSize();
+        mPresentedPixels += static_cast<long long>(size.x) * static_cast<long long>(size.y);
+        return;
+    }
+    // The software renderer's present sends the whole window surface to the display (a 1366 x 768 frame
+    // is 4 MB the X server copies); only the rectangles just redrawn differ from what it shows, so only
+    // they are sent. This is SDL_RenderPresent's work with a list of rectangles: the queued drawing is
+    // carried out, and nothing goes to a hidden window.
+    if (mDrawn.empty())
+        return;
+    SDL_RenderFlush(mRenderer);
+    if (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))
+        return;
+    mDrawnSdl.clear();
+    for (const PixelRect& r : mDrawn) {
+        mDrawnSdl.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        mPresentedPixels += r.Area();
+    }
+    if (SDL_UpdateWindowSurfaceRects(mWindow, mDrawnSdl.data(), static_cast<int>(mDrawnSdl.size())) != 0) {
+        // The surface was replaced under the renderer (a resize not yet seen): the next frame is whole.
+        mForceNext = true;
+    }
 }
 
 void SdlBackend::Present(Scene& scene, bool force) {
@@ -264,7 +291,7 @@ void SdlBackend::Present(Scene& scene, bool force) {
     // A new version that moved no pixel (a node moved behind another, a change undone) shows nothing new.
     if (!Draw(scene, full))
         return;
-    SDL_RenderPresent(mRenderer);
+    PresentDrawn();
     ++mPresentCount;
 }
 
@@ -285,7 +312,7 @@ bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
         Log::Error("SDL: cannot write screenshot " + pngPath + ": " + SDL_GetError());
     if (shot)
         SDL_FreeSurface(shot);
-    SDL_RenderPresent(mRenderer);
+    PresentDrawn();
     mPresentedVersion = scene.GetVisualVersion();
     mForceNext = false;
     ++mPresentCount;
