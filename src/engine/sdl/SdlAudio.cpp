@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlMixLimiter.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,7 @@ SdlAudio::~SdlAudio() {
     if (mOpen) {
         // Halting detaches every stream's effect before the voices (and their streams) go.
         Mix_HaltChannel(-1);
+        SdlMixLimiter::Uninstall();
         Mix_CloseAudio();
     }
     if (mSilence)
@@ -55,6 +57,7 @@ bool SdlAudio::Open(std::string* error) {
         return false;
     }
     mOpen = true;
+    SdlMixLimiter::Install();
     mSilence = Mix_QuickLoad_RAW(mSilenceSamples.data(), static_cast<Uint32>(mSilenceSamples.size()));
     mChannels = Mix_AllocateChannels(16);
     mChannelTaken.assign(static_cast<size_t>(mChannels), false);

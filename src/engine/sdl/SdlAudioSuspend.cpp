@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlMixLimiter.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ void SdlAudio::WakeForSound() {
     mOpen = true;
     mSuspended = false;
     mWakeFailed = false;
+    SdlMixLimiter::Install();
     Mix_AllocateChannels(mChannels);
     int frequency = 0, channels = 0;
     Uint16 format = 0;

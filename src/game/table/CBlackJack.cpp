@@ -1303,11 +1303,11 @@ void CBlackJack::OnResultStepDealyDone() {
     }
 
     if (auto* sound = GetSoundManager(); sound && (wins > 0 || losses > 0)) {
-        sound->FadeOutMusic(MUSIC_FADE);
+        // The result tune sounds over the table music, which is ducked under it and comes back after.
         if (wins > 0) {
-            sound->PlayMusic(SOUND_BLACKJACK_WIN, false, engine::Bind(this, &CBlackJack::OnWinSoundDone));
+            sound->PlayTuneOver(SOUND_BLACKJACK_WIN, engine::Bind(this, &CBlackJack::OnWinSoundDone));
         } else {
-            sound->PlayMusic(SOUND_BLACKJACK_LOSE, false, engine::Bind(this, &CBlackJack::OnLoseSoundDone));
+            sound->PlayTuneOver(SOUND_BLACKJACK_LOSE, engine::Bind(this, &CBlackJack::OnLoseSoundDone));
             sound->PlayEffect(SOUND_BLACKJACK_GRUNT, false, true);
         }
     }
@@ -1516,7 +1516,8 @@ void CBlackJack::PrepareBackMusic() {
     if (mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC) ||
         mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BG2))
         return;
-    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, nullptr);
+    // Faded in: it follows the intro's end without a cold start, or takes over from an intro fading out.
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
     mBackMusic = true;
 }
 
@@ -1532,9 +1533,8 @@ void CBlackJack::StopIntro() {
 void CBlackJack::ReplayBackMusic() {
     if (!mSoundManager)
         return;
-    mSoundManager->FadeOutMusic(MUSIC_FADE);
-    if (!mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC))
-        mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
+    // Playing already, the table music goes on where it is and only other tunes fade out.
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
 }
 
 void CBlackJack::ShowScore(int64_t score, float time) {
