@@ -43,6 +43,7 @@ PKGS=(
   xdotool
   bc
   sox
+  ffmpeg # EBU R128 true peak and loudness of the packaged sounds (e2e_recorded_mix)
   imagemagick
   procps
   # packaging: the menu entry's check, the .deb's library dependencies and CPack's file probe

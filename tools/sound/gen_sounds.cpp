@@ -112,6 +112,14 @@ struct Biquad {
         b.a2 = (1 - alpha) / a0;
         return b;
     }
+    // Takes another filter's coefficients and keeps this one's state.
+    void retune(const Biquad& o) {
+        b0 = o.b0;
+        b1 = o.b1;
+        b2 = o.b2;
+        a1 = o.a1;
+        a2 = o.a2;
+    }
     double run(double x) { // transposed direct form II
         double y = b0 * x + z1;
         z1 = b1 * x - a1 * y + z2;
@@ -671,16 +679,14 @@ Buf cardMove(const Variant& v) {
     Biquad hp = Biquad::highpass(350, 0.7);
     for (long i = 0, n = idx(slide + 0.02); i < n; ++i) {
         double t = static_cast<double>(i) / SR;
-        if (i % 32 == 0) {
-            double f = (2600 - 900 * (t / slide)) * v.pitch;
-            lp = Biquad::lowpass(f, 0.6);
-            lp2 = Biquad::lowpass(f, 0.6);
-            // keep the filters' state: only the coefficients change
+        if (i % 32 == 0) { // new coefficients, the filters' state kept: no step in the sound
+            const double f = (2600 - 900 * (t / slide)) * v.pitch;
+            lp.retune(Biquad::lowpass(f, 0.6));
+            lp2.retune(Biquad::lowpass(f, 0.6));
         }
         double e = std::min(1.0, t / 0.02) * (0.75 + 0.25 * std::sin(M_PI * std::min(1.0, t / slide))) *
                    std::min(1.0, std::max(0.0, (slide + 0.02 - t) / 0.03));
-        double grain = 1 + 0.3 * rng.noise(); // felt fibres: a slightly uneven rub
-        b.add(i, hp.run(lp2.run(lp.run(rng.noise()))) * e * grain * 0.8, SHOE_PAN);
+        b.add(i, hp.run(lp2.run(lp.run(rng.noise()))) * e * 0.8, SHOE_PAN);
     }
     noiseHit(b, rng, land, 0.06, 0.012, Biquad::lowpass(900 * v.pitch, 0.7), 0.9, SHOE_PAN * 0.6);
     for (long i = 0, n = idx(0.04); i < n; ++i) { // the card's body meeting the felt
