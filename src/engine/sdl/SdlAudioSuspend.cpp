@@ -12,6 +12,7 @@ double SdlAudio::SuspendWhenSilent(double graceSeconds) {
     constexpr double never = 1e9;
     if (!mOpen)
         return never;
+    ReapReleased();
     const auto now = std::chrono::steady_clock::now();
     if (Mix_Playing(-1) > 0) { // paused channels count: they hold their sound
         mSilent = false;
@@ -31,6 +32,9 @@ double SdlAudio::SuspendWhenSilent(double graceSeconds) {
 void SdlAudio::Suspend() {
     Mix_QuerySpec(&mFrequency, &mFormat, &mChannelCount);
     Mix_HaltChannel(-1);
+    for (auto& r : mReleased)
+        mChannelTaken[r.channel] = false;
+    mReleased.clear();
     Mix_CloseAudio();
     mOpen = false; // every mixer call is skipped until WakeForSound opens it again
     mSuspended = true;
