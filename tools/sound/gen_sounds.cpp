@@ -599,7 +599,7 @@ Buf intro() {
     noiseHit(b, drums, 4 * s, 1.2, 0.35, Biquad::bandpass(7500, 0.8), 0.035, 0.2); // a soft cymbal
     addReverb(b, 1.0);
     // The tune ends with its reverb, not with silence: the loop follows the moment it ends.
-    fadeEdges(b, 0.002, 0.45);
+    fadeEdges(b, 0.002, 0.15);
     normalise(b, INTRO_LUFS);
     return b;
 }

@@ -51,6 +51,8 @@ constexpr std::array<const char*, 8> STATE_NAMES{"GS_IDLE",        "GS_START",  
                                                  "GS_RESULT",      "GS_SPLIT"};
 
 constexpr float MUSIC_FADE = 0.6f;
+// The table music after the intro has played to its end: a soft start, too short to leave a gap.
+constexpr float INTRO_HANDOVER_FADE = 0.15f;
 constexpr float CARD_GAP_HALF = -34; // start offset per extra card of a hand: -34 * (n - 1)
 
 // Which of both totals a settled hand counts.
@@ -1516,8 +1518,10 @@ void CBlackJack::PrepareBackMusic() {
     if (mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC) ||
         mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BG2))
         return;
-    // Faded in: it follows the intro's end without a cold start, or takes over from an intro fading out.
-    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
+    // Faded in: quickly when it follows the intro's own end (no gap between them, no cold start), over
+    // the intro's fade when it takes over from an intro cut short (StopIntro has cleared mIntroPlaying).
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE,
+                             nullptr);
     mBackMusic = true;
 }
 
