@@ -41,6 +41,7 @@ PKGS=(
   xauth
   xdotool
   bc
+  ffmpeg # EBU R128 true peak and loudness of the packaged sounds (e2e_recorded_mix)
   imagemagick
   # packaging: the menu entry's check, the .deb's library dependencies and CPack's file probe
   desktop-file-utils

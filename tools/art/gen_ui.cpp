@@ -631,6 +631,48 @@ void popups() {
         cairo_fill(cr);
         save(c, on ? "setting/sndon" : "setting/sndoff");
     }
+    // the music switch beside it: a pair of quavers, struck through while off
+    for (int on = 0; on < 2; ++on) {
+        const double W = 260, H = 72;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        labelledButton(cr, W, H, on ? kGreen : kGrey, "");
+        const double sx = 40, sy = H / 2 - 0.5;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        for (double dx : {0.0, 16.0}) {
+            cairo_save(cr);
+            cairo_translate(cr, sx + dx, sy + 9);
+            cairo_scale(cr, 1.3, 1.0);
+            cairo_arc(cr, 0, 0, 4.6, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+        }
+        cairo_set_line_width(cr, 2.4);
+        cairo_move_to(cr, sx + 5.4, sy + 9);
+        cairo_line_to(cr, sx + 5.4, sy - 12);
+        cairo_line_to(cr, sx + 21.4, sy - 15);
+        cairo_line_to(cr, sx + 21.4, sy + 9);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 4);
+        cairo_move_to(cr, sx + 5.4, sy - 10.5);
+        cairo_line_to(cr, sx + 21.4, sy - 13.5);
+        cairo_stroke(cr);
+        if (!on) {
+            cairo_set_line_width(cr, 2.6);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, sx - 6, sy + 16);
+            cairo_line_to(cr, sx + 30, sy - 18);
+            cairo_stroke(cr);
+        }
+        std::string label = on ? "MUSIC ON" : "MUSIC OFF";
+        textPath(cr, label, Font::CondensedBold, 24, 156, sy + 1.4);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+        cairo_fill(cr);
+        textPath(cr, label, Font::CondensedBold, 24, 156, sy);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        save(c, on ? "setting/muson" : "setting/musoff");
+    }
     button("setting/supportbtn", 260, 72, kBlue, "SUPPORT");
 
     // shop

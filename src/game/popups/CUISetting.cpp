@@ -13,13 +13,20 @@ using SOUND_MANAGER::CSoundManager;
 void CUISetting::ApplyStoredSound() {
     engine::SettingsStore* store = engine::SettingsStore::Current();
     CSoundManager* sound = CSoundManager::GetInstance();
-    if (store && sound)
+    if (store && sound) {
         sound->EnableSound(store->GetInt(SOUND_KEY, 1) != 0);
+        sound->EnableMusic(store->GetInt(MUSIC_KEY, 1) != 0);
+    }
 }
 
 void CUISetting::StoreSound(bool on) {
     if (engine::SettingsStore* store = engine::SettingsStore::Current())
         store->SetInt(SOUND_KEY, on ? 1 : 0);
+}
+
+void CUISetting::StoreMusic(bool on) {
+    if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        store->SetInt(MUSIC_KEY, on ? 1 : 0);
 }
 
 void CUISetting::Awake() {
@@ -37,8 +44,12 @@ void CUISetting::Init() {
     engine::Node* self = GetNode();
     mSoundOnButton = self->Find("sndon");
     mSoundOffButton = self->Find("sndoff");
+    mMusicOnButton = self->Find("muson");
+    mMusicOffButton = self->Find("musoff");
     CUIUtil::AddButtonListener(self, "sndon", engine::Bind(this, &CUISetting::OnClickSoundOn));
     CUIUtil::AddButtonListener(self, "sndoff", engine::Bind(this, &CUISetting::OnClickSoundOff));
+    CUIUtil::AddButtonListener(self, "muson", engine::Bind(this, &CUISetting::OnClickMusicOn));
+    CUIUtil::AddButtonListener(self, "musoff", engine::Bind(this, &CUISetting::OnClickMusicOff));
     CUIUtil::AddButtonListener(self, "supportbtn", engine::Bind(this, &CUISetting::OnClickSupport));
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUISetting::OnClickClose));
     UpdateStatus();
@@ -62,7 +73,7 @@ void CUISetting::OnClickSoundOn() {
     if (CSoundManager* sound = CSoundManager::GetInstance()) {
         sound->EnableSound(false);
         sound->StopAllEffect();
-        sound->StopAllMusic();
+        sound->SilenceMusic();
     }
     StoreSound(false);
     ShowSoundOff(true);
@@ -72,11 +83,32 @@ void CUISetting::OnClickSoundOn() {
 void CUISetting::OnClickSoundOff() {
     if (CSoundManager* sound = CSoundManager::GetInstance()) {
         sound->EnableSound(true);
-        sound->PlayMusic(sound->GetLastMusicId(), true, nullptr);
+        // The table music comes back (faded in); a one-shot tune that was cut is not played again.
+        sound->PlayLastMusic();
     }
     StoreSound(true);
     ShowSoundOn(true);
     ShowSoundOff(false);
+}
+
+void CUISetting::OnClickMusicOn() {
+    if (CSoundManager* sound = CSoundManager::GetInstance()) {
+        sound->EnableMusic(false);
+        sound->SilenceMusic();
+    }
+    StoreMusic(false);
+    ShowMusicOff(true);
+    ShowMusicOn(false);
+}
+
+void CUISetting::OnClickMusicOff() {
+    if (CSoundManager* sound = CSoundManager::GetInstance()) {
+        sound->EnableMusic(true);
+        sound->PlayLastMusic(); // nothing while the sound switch is off
+    }
+    StoreMusic(true);
+    ShowMusicOn(true);
+    ShowMusicOff(false);
 }
 
 void CUISetting::OnClickSupport() {
@@ -95,6 +127,9 @@ void CUISetting::UpdateStatus() {
     const bool off = sound && (!sound->IsSoundEnabled() || sound->GetVolume() < 0.01f);
     ShowSoundOff(off);
     ShowSoundOn(!off);
+    const bool musicOff = sound && !sound->IsMusicEnabled();
+    ShowMusicOff(musicOff);
+    ShowMusicOn(!musicOff);
 }
 
 void CUISetting::ShowSoundOn(bool visible) {
@@ -102,6 +137,12 @@ void CUISetting::ShowSoundOn(bool visible) {
 }
 void CUISetting::ShowSoundOff(bool visible) {
     CUIUtil::Show(mSoundOffButton.Get(), visible);
+}
+void CUISetting::ShowMusicOn(bool visible) {
+    CUIUtil::Show(mMusicOnButton.Get(), visible);
+}
+void CUISetting::ShowMusicOff(bool visible) {
+    CUIUtil::Show(mMusicOffButton.Get(), visible);
 }
 void CUISetting::Show(bool visible) {
     CUIUtil::Show(GetNode(), visible);

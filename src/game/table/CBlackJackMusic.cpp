@@ -7,6 +7,8 @@
 
 namespace {
 constexpr float MUSIC_FADE = 0.6f;
+// The table music after the intro has played to its end: a soft start, too short to leave a gap.
+constexpr float INTRO_HANDOVER_FADE = 0.15f;
 } // namespace
 
 void CBlackJack::PrepareIntro() {
@@ -38,7 +40,10 @@ void CBlackJack::PrepareBackMusic() {
     if (mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC) ||
         mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BG2))
         return;
-    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, nullptr);
+    // Faded in: quickly when it follows the intro's own end (no gap between them, no cold start), over
+    // the intro's fade when it takes over from an intro cut short (StopIntro has cleared mIntroPlaying).
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE,
+                             nullptr);
     mBackMusic = true;
 }
 
@@ -54,9 +59,8 @@ void CBlackJack::StopIntro() {
 void CBlackJack::ReplayBackMusic() {
     if (!mSoundManager)
         return;
-    mSoundManager->FadeOutMusic(MUSIC_FADE);
-    if (!mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC))
-        mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
+    // Playing already, the table music goes on where it is and only other tunes fade out.
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
 }
 
 void CBlackJack::ShowScore(int64_t score, float time) {
