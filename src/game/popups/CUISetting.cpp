@@ -2,6 +2,7 @@
 
 #include "engine/core/Bind.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CUIUtil.h"
 #include "game/popups/CUISupport.h"
@@ -29,6 +30,24 @@ void CUISetting::StoreMusic(bool on) {
         store->SetInt(MUSIC_KEY, on ? 1 : 0);
 }
 
+void CUISetting::ApplyStoredFastPlay() {
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->SetTimeScale(store && store->GetInt(FAST_KEY, 0) == 1 ? FAST_PLAY_SPEED : 1.0f);
+}
+
+bool CUISetting::IsFastPlay() {
+    const engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->GetTimeScale() > 1.0f;
+}
+
+void CUISetting::SetFastPlay(bool on) {
+    if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        store->SetInt(FAST_KEY, on ? 1 : 0);
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->SetTimeScale(on ? FAST_PLAY_SPEED : 1.0f);
+}
+
 void CUISetting::Awake() {
     UIMANAGER::CUIManager::GetInstance().SetSetting(this);
     Show(false);
@@ -46,12 +65,19 @@ void CUISetting::Init() {
     mSoundOffButton = self->Find("sndoff");
     mMusicOnButton = self->Find("muson");
     mMusicOffButton = self->Find("musoff");
+    mFastOnButton = self->Find("faston");
+    mFastOffButton = self->Find("fastoff");
+    mRules = self->Find("rules");
     CUIUtil::AddButtonListener(self, "sndon", engine::Bind(this, &CUISetting::OnClickSoundOn));
     CUIUtil::AddButtonListener(self, "sndoff", engine::Bind(this, &CUISetting::OnClickSoundOff));
     CUIUtil::AddButtonListener(self, "muson", engine::Bind(this, &CUISetting::OnClickMusicOn));
     CUIUtil::AddButtonListener(self, "musoff", engine::Bind(this, &CUISetting::OnClickMusicOff));
     CUIUtil::AddButtonListener(self, "supportbtn", engine::Bind(this, &CUISetting::OnClickSupport));
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUISetting::OnClickClose));
+    CUIUtil::AddButtonListener(self, "faston", engine::Bind(this, &CUISetting::OnClickFastOn));
+    CUIUtil::AddButtonListener(self, "fastoff", engine::Bind(this, &CUISetting::OnClickFastOff));
+    CUIUtil::AddButtonListener(self, "rulesbtn", engine::Bind(this, &CUISetting::OnClickRules));
+    CUIUtil::AddButtonListener(self, "rules/closebtn", engine::Bind(this, &CUISetting::OnClickRulesClose));
     UpdateStatus();
 }
 
@@ -66,7 +92,44 @@ void CUISetting::Open() {
 }
 
 void CUISetting::Close() {
+    CUIUtil::Show(mRules.Get(), false);
     Show(false);
+}
+
+void CUISetting::CloseTop() {
+    if (IsRulesShown())
+        OnClickRulesClose();
+    else
+        Close();
+}
+
+// The switch shows what is on now; a tap turns it the other way.
+void CUISetting::OnClickFastOn() {
+    SetFastPlay(false);
+    ShowFast(false);
+}
+
+void CUISetting::OnClickFastOff() {
+    SetFastPlay(true);
+    ShowFast(true);
+}
+
+void CUISetting::ShowFast(bool on) {
+    CUIUtil::Show(mFastOnButton.Get(), on);
+    CUIUtil::Show(mFastOffButton.Get(), !on);
+}
+
+void CUISetting::OnClickRules() {
+    CUIUtil::Show(mRules.Get(), true);
+}
+
+void CUISetting::OnClickRulesClose() {
+    CUIUtil::Show(mRules.Get(), false);
+}
+
+bool CUISetting::IsRulesShown() const {
+    const engine::Node* rules = mRules.Get();
+    return rules && rules->IsActiveSelf();
 }
 
 void CUISetting::OnClickSoundOn() {
@@ -119,7 +182,7 @@ void CUISetting::OnClickSupport() {
 
 void CUISetting::OnClickClose() {
     if (GetNode()->IsActiveSelf())
-        Show(false);
+        Close();
 }
 
 void CUISetting::UpdateStatus() {
@@ -130,6 +193,7 @@ void CUISetting::UpdateStatus() {
     const bool musicOff = sound && !sound->IsMusicEnabled();
     ShowMusicOff(musicOff);
     ShowMusicOn(!musicOff);
+    ShowFast(IsFastPlay());
 }
 
 void CUISetting::ShowSoundOn(bool visible) {

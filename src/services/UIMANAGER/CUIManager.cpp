@@ -35,6 +35,26 @@ void CUIManager::ClosePopup() {
     mMsgBox.Close();
 }
 
+bool CUIManager::CloseTopPopup() {
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mShop, &mSetting, &mInsurance})
+        if (e->IsShown()) {
+            e->CloseTop();
+            return true;
+        }
+    return false;
+}
+
+void CUIManager::CloseToTable() {
+    bool closed = false;
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mShop, &mSetting})
+        if (e->IsShown()) {
+            e->Close();
+            closed = true;
+        }
+    if (!closed)
+        ClosePopup();
+}
+
 void CUIManager::OnTermClosed() {
     mTermClosed.Invoke();
 }

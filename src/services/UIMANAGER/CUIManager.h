@@ -79,6 +79,15 @@ public:
     void OpenSelectMsgBox(const std::string& title, const std::string& msg, OnSelectResult callback);
     // Closes the insurance popup, the settings panel, the shop, the support form, then the message box.
     void ClosePopup();
+    // Closes the one popup on top, and nothing under it, so closing one never answers another (the
+    // shop opened over an insurance offer closes, the offer stays). From the top: the message box, the
+    // support form, the shop, the settings panel (its rules first), the insurance offer (declined).
+    // False when none is shown: the back key then asks to quit.
+    bool CloseTopPopup();
+    // The home button: closes every popup the player opened (message box, support form, shop, settings)
+    // and leaves an insurance offer under them waiting; with none of those up, ClosePopup (which declines
+    // a bare offer).
+    void CloseToTable();
     // The terms were accepted and the dialog closed: raises TermClosed (the game manager then drops the
     // terms canvas).
     void OnTermClosed();

@@ -214,7 +214,8 @@ TEST_F(TopBarTest, ButtonsOpenSettingsAndShopAndHomeClosesAll) {
     EXPECT_EQ(CUIManager::GetInstance().GetTop(), top);
     for (const char* b : {"menu_btn", "buy_btn", "home_btn"})
         top->GetNode()->Find(b)->GetComponent<engine::Button>()->OnPointerClick();
-    EXPECT_EQ(calls.log, (std::vector<std::string>{"open setting", "open shop", "setting", "shop"}));
+    // Both are up: home closes both, the shop (drawn above) first.
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"open setting", "open shop", "shop", "setting"}));
     top->GetNode()->Destroy();
     t.Step();
     EXPECT_EQ(CUIManager::GetInstance().GetTop(), nullptr);
