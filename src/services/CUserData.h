@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 class CUserData {
 public:
@@ -36,9 +37,35 @@ public:
     // tries again.
     bool Save();
     bool IsInitialized() const { return mInitialized; }
+    // Why the last Save failed, in words for the player ("No space left on device"); none once a Save
+    // succeeded. While it is set the credit in memory is ahead of storage, so nothing new may be staked.
+    const std::optional<std::string>& GetSaveFailure() const { return mSaveFailure; }
+
+    // Takes a stake: the credit less amount, saved at once. When the save fails the credit goes back to
+    // what it was, nothing is staked, and the answer is the reason (GetSaveFailure). Saves first what an
+    // earlier failed save left in memory, so a table that stopped plays again as soon as saving works.
+    std::optional<std::string> TakeStake(int64_t amount);
+
+    enum class PurchaseCredit {
+        Credited,        // the credit and the receipt are in storage: the purchase may be consumed
+        AlreadyCredited, // this receipt was credited before (a store answering twice): nothing added
+        NotSaved,        // the save failed: nothing added, the purchase stays with the store
+        Refused,         // no receipt, or nothing saved yet to credit (see the log)
+    };
+    // Adds a bought pack to the credit together with its receipt, in one write: a receipt is never
+    // credited twice, and a credit that did not reach storage is taken back (the store keeps the purchase
+    // and delivers it again).
+    PurchaseCredit CreditPurchase(int64_t amount, const std::string& receipt);
+    // Whether amount more chips fit under the largest credit.
+    bool CanHold(int64_t amount) const;
+
+    // What the player must be told about the loaded values, once (a damaged stored credit that started
+    // over at DEFAULT_UC); none when there is nothing to say or it was taken already.
+    std::optional<std::string> TakeLoadNotice();
 
     int64_t GetTotalCredit() const { return mKey ^ mTotalCredit; }
-    // Memory only, 64-bit two's complement with wrap-around; the caller decides when to Save.
+    // Memory only; the caller decides when to Save. Sums saturate at the largest and smallest 64-bit
+    // credit instead of wrapping around.
     void AddCredit(int64_t credit);
     void SubCredit(int64_t credit);
     void SetCredit(int64_t credit);
@@ -81,6 +108,11 @@ private:
     std::optional<std::variant<std::string, int64_t>> mUnreadableStored;
     // The kept-aside entry Load offered back: removed once a Save has written the credit under "uc".
     std::optional<std::string> mRestoredFrom;
+    bool WriteCredit(const std::optional<std::string>& receipts);
+    std::vector<std::string> CreditedReceipts() const;
+
+    std::optional<std::string> mSaveFailure;
+    std::optional<std::string> mLoadNotice;
     // The stored "tac" was not an integer: kept aside before the acceptance is written.
     std::optional<std::variant<std::string, int64_t>> mUnreadableTerms;
 };

@@ -6,6 +6,7 @@
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackBet.h"
 #include "game/table/presentation/CBlackJackUI.h"
+#include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
 
@@ -238,10 +239,15 @@ void CBlackJack::StartGame() {
         return;
     }
     if (Rules::CanDeal(mTotalBet, Credit())) {
+        // A stake that cannot be saved is not taken: a round played on chips that vanish at a restart
+        // could be undone by restarting.
+        if (const auto failure = CUserData::GetInstance().TakeStake(mTotalBet)) {
+            ResetReGameButton();
+            UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora",
+                                                            "Your chips cannot be saved: " + *failure + ".");
+            return;
+        }
         mTotalWin = 0;
-        mWaitStart = true;
-        TakeCredit(mTotalBet);
-        mWaitStart = false;
         PrepareStart();
         return;
     }
