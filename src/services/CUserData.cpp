@@ -164,7 +164,7 @@ void CUserData::Load() {
     if (!credit &&
         (mUnreadableStored || (store && store->GetLoadState() == engine::SettingsStore::LoadState::Damaged)))
         mLoadNotice = "Your saved chips could not be read, so you start again with 1,000 chips.\n"
-                      "The damaged save is kept aside.";
+                      "Nothing of the old save is deleted.";
     static_assert(DEFAULT_UC == 1000, "the notice names the default credit");
     LoadTermAndCondition();
     mInitialized = true;
