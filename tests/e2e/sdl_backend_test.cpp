@@ -592,6 +592,21 @@ TEST_F(SdlTextTest, AMissingBoldFaceFallsBackToTheRegularOneLoggedOnce) {
     EXPECT_TRUE(log.Contains("bold texts use the regular face"));
 }
 
+TEST_F(SdlTextTest, WithEveryFontMissingEachMissingFaceIsNamed) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sdl_nofonts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    LogCapture log;
+    Draw("1,000", true, true, dir.string()); // bold: its face and then the regular stand-in are tried
+    std::filesystem::remove_all(dir);
+    for (const char* face : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}) {
+        int named = 0;
+        for (const auto& line : log.Lines())
+            named += line.text.find("cannot open font") != std::string::npos &&
+                     line.text.find(face) != std::string::npos;
+        EXPECT_EQ(named, 1) << face;
+    }
+}
+
 // A counting credit makes a new text every frame. The cache keeps to its byte budget across frames, yet
 // never frees a texture the frame being prepared still has to draw.
 TEST_F(SdlBackendTest, TextCacheKeepsToItsBudgetButNotWithinAFrame) {
