@@ -110,8 +110,17 @@ TEST_F(SdlAudioTest, ClipPlaysForItsLengthAndLoopsWhenAsked) {
 
 TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
     const int v = audio->CreateVoice();
-    audio->Play(v, shortClip, false, 1);
-    audio->Pause(v);
+    // The mixer runs on its own thread: a test thread stalled between Play and Pause (a loaded machine, a
+    // sanitizer build) may find the clip over before it pauses it, and a pause then rightly does nothing.
+    // So the pause is checked to have taken hold first, and made again on a new start if it came too late;
+    // from then on nothing but Resume may end the sound, however long the wait.
+    bool held = false;
+    for (int attempt = 0; attempt < 20 && !held; ++attempt) {
+        audio->Play(v, shortClip, false, 1);
+        audio->Pause(v);
+        held = audio->IsPaused(v);
+    }
+    ASSERT_TRUE(held) << "the clip ended before every pause";
     std::this_thread::sleep_for(500ms); // longer than the clip: paused, so it must not have ended
     EXPECT_TRUE(audio->IsPlaying(v));
     EXPECT_TRUE(audio->IsPaused(v));
