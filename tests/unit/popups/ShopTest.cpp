@@ -205,7 +205,7 @@ TEST_F(ShopTest, APackThatCannotBeSavedIsNotConfirmedAndIsDeliveredWhenSavingWor
     store->DeliverPending(); // what the store does at the next start
     t->Step();
     EXPECT_EQ(Credit(), 7000);
-    EXPECT_TRUE(MsgBoxShows("Shop", "A purchase from before has been added: 6000 chips.\nThank you."));
+    EXPECT_TRUE(MsgBoxShows("Shop", "A purchase from before has been added: 6,000 chips.\nThank you."));
     EXPECT_TRUE(store->GetUnconsumed().empty());
     store->DeliverPending(); // a store that offers it once more: nothing more
     t->Step();

@@ -7,6 +7,7 @@
 #include "game/popups/INAPPPURCHASE/CMobileInappManager.h"
 #include "services/CUserData.h"
 #include "services/UIMANAGER/CUIManager.h"
+#include "services/UIMANAGER/CUITop.h"
 
 using INAPPPURCHASE::CMobileInappManager;
 
@@ -203,8 +204,8 @@ void CUIShop::OnPendingPurchase(const engine::IapProduct& product) {
         if (product.id == ITEM_IDS[i]) {
             if (Deliver(GetItemValue(i), product.receipt))
                 UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
-                    TITLE, "A purchase from before has been added: " + std::to_string(GetItemValue(i)) +
-                               " chips.\nThank you.");
+                    TITLE, "A purchase from before has been added: " +
+                               UIMANAGER::CUITop::FormatCredit(GetItemValue(i)) + " chips.\nThank you.");
             return;
         }
     engine::Log::Error("a pending purchase of an unknown product " + product.id + " is left with the store");
