@@ -31,6 +31,9 @@ constexpr int32_t TERMS_NOT_STORED = 2;
 constexpr std::string_view KEY_CREDITED_RECEIPTS = "iap_credited";
 // Enough to outlast any store's redelivery of unfinished purchases.
 constexpr size_t MAX_CREDITED_RECEIPTS = 64;
+constexpr std::string_view KEY_ROUND = "round";
+constexpr std::string_view KEY_ROUND_STAKED = "round_staked";
+constexpr std::string_view KEY_ROUND_UNREADABLE = "round_unreadable";
 constexpr int64_t CREDIT_MAX = std::numeric_limits<int64_t>::max();
 constexpr int64_t CREDIT_MIN = std::numeric_limits<int64_t>::min();
 
@@ -171,10 +174,10 @@ void CUserData::Load() {
 }
 
 bool CUserData::Save() {
-    return WriteCredit(std::nullopt);
+    return WriteCredit({});
 }
 
-bool CUserData::WriteCredit(const std::optional<std::string>& receipts) {
+bool CUserData::WriteCredit(const Extra& extra) {
     auto fail = [this](std::string why) {
         mSaveFailure = std::move(why);
         return false;
@@ -201,9 +204,10 @@ bool CUserData::WriteCredit(const std::optional<std::string>& receipts) {
             return fail(Cause(store->GetLastError())); // do not replace what could not be kept aside
         mUnreadableStored.reset();
     }
-    const bool written = receipts
-                             ? store->SetStrings({{KEY_CREDIT, *cipher}, {KEY_CREDITED_RECEIPTS, *receipts}})
-                             : store->SetString(KEY_CREDIT, *cipher);
+    std::vector<std::pair<std::string_view, std::string_view>> values{{KEY_CREDIT, *cipher}};
+    for (const auto& [key, value] : extra)
+        values.emplace_back(key, value);
+    const bool written = store->SetStrings(values);
     if (!written)
         return fail(Cause(store->GetLastError())); // memory keeps the credit and the next Save writes it
     mSaveFailure.reset();
@@ -219,10 +223,10 @@ bool CUserData::WriteCredit(const std::optional<std::string>& receipts) {
     return true;
 }
 
-std::optional<std::string> CUserData::TakeStake(int64_t amount) {
+std::optional<std::string> CUserData::TakeStake(int64_t amount, const std::optional<std::string>& journal) {
     const int64_t before = GetTotalCredit();
     SubCredit(amount);
-    if (Save())
+    if (journal ? SaveJournal(*journal, amount) : Save())
         return std::nullopt;
     SetCredit(before);
     return mSaveFailure.value_or("unknown error");
@@ -261,7 +265,7 @@ CUserData::PurchaseCredit CUserData::CreditPurchase(int64_t amount, const std::s
         joined += (joined.empty() ? "" : " ") + r;
     const int64_t before = GetTotalCredit();
     AddCredit(amount);
-    if (WriteCredit(joined))
+    if (WriteCredit({{KEY_CREDITED_RECEIPTS, joined}}))
         return PurchaseCredit::Credited;
     SetCredit(before);
     // The failed write left both values in the store's memory: put back the ones storage holds, together,
@@ -274,6 +278,38 @@ CUserData::PurchaseCredit CUserData::CreditPurchase(int64_t amount, const std::s
         if (const auto cipher = G_UTIL::AES256Cipher::AES_encrypt(std::to_string(before), mKeyInfo))
             store->SetStrings({{KEY_CREDIT, *cipher}, {KEY_CREDITED_RECEIPTS, previous}});
     return PurchaseCredit::NotSaved;
+}
+
+bool CUserData::SaveJournal(const std::string& journal, int64_t staked) {
+    return WriteCredit(
+        {{KEY_ROUND, journal}, {KEY_ROUND_STAKED, journal.empty() ? "" : std::to_string(staked)}});
+}
+
+std::string CUserData::GetJournal() const {
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    return store && store->HoldsString(KEY_ROUND) ? store->GetString(KEY_ROUND) : std::string();
+}
+
+std::optional<int64_t> CUserData::GetJournalStaked() const {
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store || !store->HoldsString(KEY_ROUND_STAKED))
+        return std::nullopt;
+    return G_UTIL::CNumberText::ParseInt<int64_t>(store->GetString(KEY_ROUND_STAKED));
+}
+
+int64_t CUserData::ReturnUnreadableJournal() {
+    engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store)
+        return 0;
+    const int64_t staked = std::max<int64_t>(0, GetJournalStaked().value_or(0));
+    if (store->HasKey(KEY_ROUND))
+        KeepAside(*store, KEY_ROUND_UNREADABLE,
+                  store->HoldsString(KEY_ROUND) ? StoredValue(store->GetString(KEY_ROUND))
+                                                : StoredValue(store->GetInt(KEY_ROUND)));
+    AddCredit(staked);
+    if (!SaveJournal("", 0))
+        engine::Log::Error("the stakes of an unreadable round are back in memory, not yet saved");
+    return staked;
 }
 
 bool CUserData::CanHold(int64_t amount) const {

@@ -44,7 +44,19 @@ public:
     // Takes a stake: the credit less amount, saved at once. When the save fails the credit goes back to
     // what it was, nothing is staked, and the answer is the reason (GetSaveFailure). Saves first what an
     // earlier failed save left in memory, so a table that stopped plays again as soon as saving works.
-    std::optional<std::string> TakeStake(int64_t amount);
+    // With a journal, the round's journal is written in the same write as the credit.
+    std::optional<std::string> TakeStake(int64_t amount, const std::optional<std::string>& journal = {});
+
+    // The journal of the round in progress, kept with the credit in the settings file: what the table
+    // needs to resume a round that a killed game left (its text is the table's own; empty: no round), and
+    // the chips staked in it (decimal text), so that a journal that cannot be read can give them back.
+    // SaveJournal writes the credit, the journal and its stakes in one write (true when stored).
+    bool SaveJournal(const std::string& journal, int64_t staked);
+    std::string GetJournal() const;
+    std::optional<int64_t> GetJournalStaked() const;
+    // A journal that cannot be read: kept aside ("round_unreadable", ".1", ...), its stakes given back to
+    // the credit, and the journal cleared, in one write. Answers the chips given back.
+    int64_t ReturnUnreadableJournal();
 
     enum class PurchaseCredit {
         Credited,        // the credit and the receipt are in storage: the purchase may be consumed
@@ -108,7 +120,8 @@ private:
     std::optional<std::variant<std::string, int64_t>> mUnreadableStored;
     // The kept-aside entry Load offered back: removed once a Save has written the credit under "uc".
     std::optional<std::string> mRestoredFrom;
-    bool WriteCredit(const std::optional<std::string>& receipts);
+    using Extra = std::vector<std::pair<std::string_view, std::string>>;
+    bool WriteCredit(const Extra& extra);
     std::vector<std::string> CreditedReceipts() const;
 
     std::optional<std::string> mSaveFailure;

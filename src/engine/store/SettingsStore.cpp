@@ -217,6 +217,10 @@ bool SettingsStore::Put(std::string_view key, Value value) {
 }
 
 bool SettingsStore::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    return SetStrings(std::vector<std::pair<std::string_view, std::string_view>>(values));
+}
+
+bool SettingsStore::SetStrings(const std::vector<std::pair<std::string_view, std::string_view>>& values) {
     for (const auto& [key, value] : values)
         if (!IsStorableText(key) || !IsStorableText(value)) {
             Log::Error("settings: a key or text is not valid UTF-8; nothing stored");

@@ -64,6 +64,7 @@ public:
     bool DeleteKey(std::string_view key);
     // Several text values changed together and written in one write: the file holds all of them or none.
     bool SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+    bool SetStrings(const std::vector<std::pair<std::string_view, std::string_view>>& values);
     // Writes all values now (the setters already do; this is the explicit write-through).
     bool Save();
 
