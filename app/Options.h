@@ -19,6 +19,9 @@ struct Options {
     std::string caFile;
     std::string store = "desktop";
     bool traceSaves = false; // log "credit save N written" after each save (kill tests)
+    // The desktop store's record of purchases not yet consumed (default: in the data folder); a test
+    // puts it outside a data folder it fills up, as a phone's store lives outside the game's storage.
+    std::string storeFile;
 };
 
 // Parses argv; false with a message in error for a bad option.

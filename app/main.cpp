@@ -1,12 +1,14 @@
 // Tablora: options, the backend (SDL2 window or headless), the scene, and the frame loop.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
 
 #include "DefaultAssetDir.h"
+#include "ErrorWindow.h"
 #include "Options.h"
 #include "PlatformSetup.h"
 #include "engine/assets/ResourceLoader.h"
@@ -34,13 +36,37 @@ std::string ExeDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-std::string DefaultDataDir() {
-    char* pref = SDL_GetPrefPath("Tablora", "Tablora");
-    if (!pref)
+// The user's data folder, or empty with the reason. On Linux it is worked out here, not by
+// SDL_GetPrefPath, which creates whatever its environment names: HOME="" would give a folder at the
+// file system's root, and a relative XDG_DATA_HOME one under the current folder.
+std::string DefaultDataDir(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto absolute = [](const char* v) { return v && v[0] == '/'; };
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (absolute(xdg))
+        base = xdg; // a relative one is to be ignored, as the XDG rules say
+    else if (absolute(home))
+        base = std::string(home) + "/.local/share";
+    else {
+        why = home ? "HOME is \"" + std::string(home).substr(0, 80) + "\", not a folder's full path"
+                   : "HOME is not set";
         return "";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/Tablora/Tablora/";
+#else
+    char* pref = SDL_GetPrefPath("Tablora", "Tablora");
+    if (!pref) {
+        why = SDL_GetError();
+        return "";
+    }
     std::string dir = pref;
     SDL_free(pref);
     return dir;
+#endif
 }
 } // namespace
 
@@ -59,14 +85,14 @@ int main(int argc, char** argv) {
         std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
     if (opt.assetDir.empty())
         opt.assetDir = DefaultAssetDir(ExeDir());
-    if (opt.dataDir.empty())
-        opt.dataDir = DefaultDataDir();
     if (opt.dataDir.empty()) {
-        engine::Log::Error("no data folder; use --data-dir DIR");
-        return 1;
+        std::string why;
+        opt.dataDir = DefaultDataDir(why);
+        if (opt.dataDir.empty()) {
+            ReportStartError("no data folder (" + why + "); use --data-dir DIR", opt.headless);
+            return 1;
+        }
     }
-    std::error_code ec;
-    fs::create_directories(opt.dataDir, ec);
 
     // Every process-wide current object below is installed by a scoped owner, so each return takes
     // back exactly what was installed before it.
@@ -87,6 +113,9 @@ int main(int argc, char** argv) {
     bopt.assetDir = opt.assetDir;
     if (!backend->Init(bopt))
         return 1;
+    // Only once the game can run: a start refused for want of a display leaves nothing behind.
+    std::error_code ec;
+    fs::create_directories(opt.dataDir, ec);
 
     engine::ScriptRunner script;
     if (!opt.script.empty() && !script.LoadFile(opt.script, error)) {
@@ -98,8 +127,9 @@ int main(int argc, char** argv) {
     CGameSession session(GameStartup{opt.dataDir, &script, opt.traceSaves});
     if (session.IsHeldElsewhere()) {
         // One data folder has one writer; a second game would play on without keeping anything.
-        std::cerr << "tablora: another Tablora is running on the data folder " << opt.dataDir
-                  << "; close it first, or start this one with another --data-dir\n";
+        ReportStartError("another Tablora is running on the data folder " + opt.dataDir +
+                             "; close it first, or start this one with another --data-dir",
+                         opt.headless);
         return 1;
     }
     engine::Scene scene;

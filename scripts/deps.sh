@@ -40,6 +40,8 @@ PKGS=(
   xvfb
   xauth
   xdotool
+  x11-utils # xwininfo: finds SDL's message window, which names itself in UTF-8 only
+  xfonts-base # SDL's X11 message window draws with core X fonts; without them it cannot show
   bc
   ffmpeg # EBU R128 true peak and loudness of the packaged sounds (e2e_recorded_mix)
   imagemagick

@@ -88,6 +88,20 @@ void CBlackJackGame::InitCardList() {
     mCardList[CBJCardInfo::CARD_MAX - 1] = remaining.Take(0);
 }
 
+bool CBlackJackGame::UseShoe(const CardList& shoe) {
+    if (shoe.size() != static_cast<size_t>(CBJCardInfo::CARD_MAX))
+        return false;
+    std::array<bool, CBJCardInfo::CARD_MAX> seen{};
+    for (int32_t code : shoe) {
+        if (code < 0 || code >= CBJCardInfo::CARD_MAX || seen[static_cast<size_t>(code)])
+            return false;
+        seen[static_cast<size_t>(code)] = true;
+    }
+    mCardList = shoe;
+    mCardIndex = 0;
+    return true;
+}
+
 void CBlackJackGame::StartGame() {
     for (CardList* hand : {&mDealerCard, &mPlayerCard1, &mPlayerCard2, &mPlayerCard3, &mPlayerCard4})
         hand->clear();

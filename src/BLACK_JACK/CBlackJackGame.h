@@ -27,6 +27,11 @@ public:
     int32_t InitRandom();
     // A fresh, shuffled shoe; the deal position goes back to 0.
     void InitCardList();
+    // The shoe of this round in dealing order (its committed order, as a round journal keeps it).
+    const CardList& GetShoeOrder() const { return mCardList; }
+    // Takes a committed shoe instead of shuffling (a resumed round): false, and nothing changed, unless it
+    // holds each of the 52 codes once.
+    bool UseShoe(const CardList& shoe);
     // Empties every hand and deals player, dealer, player, dealer.
     void StartGame();
     // Deals the next card to player hand gameIndex, or to the dealer (gameIndex ignored); returns it.

@@ -48,6 +48,9 @@ void CGameManager::Start() {
     engine::Application::SetTargetFrameRate(60);
     CUserData& userData = CUserData::GetInstance().Init();
     userData.Load();
+    // Once, on screen: a player whose saved chips were damaged must not just find 1,000 in their place.
+    if (const auto notice = userData.TakeLoadNotice())
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora", *notice);
     GetNode()->AddComponent<SOUND_MANAGER::CSoundManager>();
     CUISetting::ApplyStoredSound();
     CUISetting::ApplyStoredFastPlay();

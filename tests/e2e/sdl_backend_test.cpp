@@ -113,8 +113,17 @@ TEST_F(SdlAudioTest, ClipPlaysForItsLengthAndLoopsWhenAsked) {
 
 TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
     const int v = audio->CreateVoice();
-    audio->Play(v, shortClip, false, 1);
-    audio->Pause(v);
+    // The mixer runs on its own thread: a test thread stalled between Play and Pause (a loaded machine, a
+    // sanitizer build) may find the clip over before it pauses it, and a pause then rightly does nothing.
+    // So the pause is checked to have taken hold first, and made again on a new start if it came too late;
+    // from then on nothing but Resume may end the sound, however long the wait.
+    bool held = false;
+    for (int attempt = 0; attempt < 20 && !held; ++attempt) {
+        audio->Play(v, shortClip, false, 1);
+        audio->Pause(v);
+        held = audio->IsPaused(v);
+    }
+    ASSERT_TRUE(held) << "the clip ended before every pause";
     std::this_thread::sleep_for(500ms); // longer than the clip: paused, so it must not have ended
     EXPECT_TRUE(audio->IsPlaying(v));
     EXPECT_TRUE(audio->IsPaused(v));
@@ -643,6 +652,21 @@ TEST_F(SdlTextTest, AMissingBoldFaceFallsBackToTheRegularOneLoggedOnce) {
         fontErrors += line.text.find("cannot open font") != std::string::npos;
     EXPECT_EQ(fontErrors, 1);
     EXPECT_TRUE(log.Contains("bold texts use the regular face"));
+}
+
+TEST_F(SdlTextTest, WithEveryFontMissingEachMissingFaceIsNamed) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sdl_nofonts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    LogCapture log;
+    Draw("1,000", true, true, dir.string()); // bold: its face and then the regular stand-in are tried
+    std::filesystem::remove_all(dir);
+    for (const char* face : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}) {
+        int named = 0;
+        for (const auto& line : log.Lines())
+            named += line.text.find("cannot open font") != std::string::npos &&
+                     line.text.find(face) != std::string::npos;
+        EXPECT_EQ(named, 1) << face;
+    }
 }
 
 // A counting credit makes a new text every frame. The cache keeps to its byte budget across frames, yet

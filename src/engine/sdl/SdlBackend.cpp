@@ -79,9 +79,16 @@ bool SdlBackend::Init(const BackendOptions& options) {
         return false;
     StartFramebufferWarmUp();
     mText = std::make_unique<SdlTextCache>(mRenderer, std::filesystem::path(options.assetDir) / "fonts");
-    // SDL starts with text input on; the on-screen keyboard should only show for a focused field.
-    SDL_StopTextInput();
-    mTextInput = false;
+    // SDL starts with text input on. Where a keyboard shows on screen it should only show for a focused
+    // field; elsewhere it stays on, and the scene gives text only to a focused field.
+    mTextAlwaysOn = SDL_HasScreenKeyboardSupport() == SDL_FALSE;
+    if (mTextAlwaysOn) {
+        SDL_StartTextInput();
+        mTextInput = true;
+    } else {
+        SDL_StopTextInput();
+        mTextInput = false;
+    }
 
     auto audio = std::make_unique<SdlAudio>();
     std::string audioError;

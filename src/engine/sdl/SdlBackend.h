@@ -106,6 +106,9 @@ private:
     bool mAudioFallback = false;
     bool mSdlInitialised = false;
     bool mTextInput = false;
+    // No on-screen keyboard (a desktop): text input stays on, so keys typed right after the tap that
+    // focuses a field (in the same batch of events, or while the game waits for input) reach it.
+    bool mTextAlwaysOn = false;
     DrawList mDrawList;
     std::vector<PreparedItem> mPrepared;
     DamageTracker mDamage;

@@ -110,7 +110,7 @@ bool SdlBackend::PumpEvents(Scene& scene) {
         mForceNext = true;
     }
     // Text input (and a phone's keyboard) only while a field has the focus.
-    const bool wantText = scene.GetFocused() != nullptr;
+    const bool wantText = mTextAlwaysOn || scene.GetFocused() != nullptr;
     if (wantText != mTextInput) {
         wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         mTextInput = wantText;

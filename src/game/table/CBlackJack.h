@@ -47,6 +47,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/table/CRoundJournal.h"
 #include "game/table/presentation/CTableSound.h"
 
 namespace engine {
@@ -223,6 +224,13 @@ private:
     void OnButtonPressed(int32_t action);
     void OnChipBet(int64_t chip);
 
+    // The round journal (CBlackJackJournal.cpp): a round a killed game left is resumed at the first idle
+    // and replayed through the table's own entry points until it has caught up with its journal.
+    void ResumeRound();
+    void DriveReplay();
+    // A player's button, journaled before it acts; refused while a resumed round replays.
+    bool JournalAction(const char* action, bool allowed);
+
     // Betting phase.
     void StartIdle();
     void OnDealResult();
@@ -367,5 +375,7 @@ private:
     bool mOnScore = false;
     std::optional<G_UTIL::CMyTime> mScoreTime;
     int64_t mTargetScore = 0;
+    CRoundJournal mJournal;
+    bool mReplayFiring = false; // the replay, not the player, is pressing a button
     float mTargetScoreTime = 0;
 };

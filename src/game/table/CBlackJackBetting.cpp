@@ -6,6 +6,7 @@
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackBet.h"
 #include "game/table/presentation/CBlackJackUI.h"
+#include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
 
@@ -96,6 +97,9 @@ void CBlackJack::StartIdle() {
         mLastTotalBet = 0;
         mTotalBet = 0;
         mButtonUI->SetFirst(false);
+        SetBetEnabled(true);
+        ResumeRound(); // a round a killed game left, if any
+        return;
     } else {
         mReGame = true;
         mLastTotalBet = mTotalBet;
@@ -238,10 +242,25 @@ void CBlackJack::StartGame() {
         return;
     }
     if (Rules::CanDeal(mTotalBet, Credit())) {
+        // A stake that cannot be saved is not taken: a round played on chips that vanish at a restart
+        // could be undone by restarting.
+        // The shoe is committed before the stake, so that the journal written with the stake holds it.
+        if (mJournal.IsReplaying()) {
+            if (!mBlackJack.UseShoe(mJournal.GetRecord().shoe))
+                mBlackJack.InitCardList();
+            mJournal.Stake(mTotalBet);
+            mTotalWin = 0;
+            PrepareStart();
+            return;
+        }
+        mBlackJack.InitCardList();
+        if (const auto failure = mJournal.Begin(mBlackJack.GetShoeOrder(), mTotalBet)) {
+            ResetReGameButton();
+            UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora",
+                                                            "Your chips cannot be saved: " + *failure + ".");
+            return;
+        }
         mTotalWin = 0;
-        mWaitStart = true;
-        TakeCredit(mTotalBet);
-        mWaitStart = false;
         PrepareStart();
         return;
     }
@@ -278,7 +297,6 @@ void CBlackJack::PrepareStart() {
     mPlayerGameIndex = 0;
     mGameCount = 1;
     mDealerStepDone = false;
-    mBlackJack.InitCardList();
-    mBlackJack.StartGame();
+    mBlackJack.StartGame(); // on the shoe StartGame committed
     GiveCardToPlayer();
 }

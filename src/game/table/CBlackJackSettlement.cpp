@@ -103,10 +103,8 @@ void CBlackJack::OnResultStepDealyDone() {
     }
 
     mWaitingSave = true;
-    if (mTotalWin > 0) {
-        CUserData::GetInstance().AddCredit(mTotalWin);
-        CUserData::GetInstance().Save();
-    }
+    // The winnings paid in and the round's journal cleared, in one write.
+    mJournal.Settle(mTotalWin);
     After(0.1f, &CBlackJack::OnSaveResult, true);
     if (settled.wins == 0)
         After(1.0f, &CBlackJack::OnResultStepFinal);

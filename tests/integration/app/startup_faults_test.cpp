@@ -42,17 +42,28 @@ const char* const kCannotDeal =
     "Tablora.\n"
     "click popups/msgbox/okbtn\nexpect interactable gameButton/deal true\n";
 
+// Saving cannot work: the deal is refused with the reason, and nothing is staked.
+std::string CannotSave(const std::string& why) {
+    return "click betting/bet1/bet3\nclick gameButton/deal\nwait 2\nexpect state GS_IDLE\nexpect credit "
+           "1000\n"
+           "expect msgbox Tablora | Your chips cannot be saved: " +
+           why + ".\nclick popups/msgbox/okbtn\nexpect interactable gameButton/deal true\n";
+}
+const std::string kNotice = "Your saved chips could not be read, so you start again with 1,000 "
+                            "chips.\\nNothing of the old save is deleted.";
+
 struct StartupCase {
     const char* name;
     // Damages the data folder (settings.json inside it) or the copy of the game files.
     std::function<void(const fs::path& data, const fs::path& assets)> damage;
     const char* logLine;
-    const char* round = kWinRound;
+    std::string round = kWinRound;
     bool savesWork = true;           // the next start reads the round's credit
     bool asNobody = false;           // root reads any folder: the unreadable folder is tried as another user
     const char* keptAside = nullptr; // what the damaged file is kept aside as
     int64_t credit = 1100;           // the round's settled credit, as the next start reads it
     bool logOnce = false;            // the log names the missing part on exactly one line
+    bool notice = false;             // the player is told at start that the saved chips could not be read
 };
 
 void PrintTo(const StartupCase& c, std::ostream* os) {
@@ -82,14 +93,14 @@ const StartupCase kCases[] = {
      [](const fs::path& d, const fs::path&) {
          fs::create_directories(d), fs::permissions(d, fs::perms::none);
      },
-     "Permission denied", kWinRound, false, true},
+     "Permission denied", CannotSave("Permission denied"), false, true, nullptr, 1000, false, true},
     {"DataFolderIsAFile", [](const fs::path& d, const fs::path&) { Write(d, "not a folder"); },
-     "cannot lock the data folder", kWinRound, false},
+     "cannot lock the data folder", CannotSave("Not a directory"), false, false, nullptr, 1000, false, true},
     {"TruncatedSettings",
      [](const fs::path& d, const fs::path&) {
          Write(d / "settings.json", "{\n  \"tac\": 1,\n  \"uc\": \"OSaXVY");
      },
-     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged"},
+     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged", 1100, false, true},
     {"BinaryGarbage",
      [](const fs::path& d, const fs::path&) {
          std::string bytes;
@@ -97,12 +108,13 @@ const StartupCase kCases[] = {
              bytes += static_cast<char>((i * 7919 + 13) % 256);
          Write(d / "settings.json", bytes);
      },
-     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged"},
+     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged", 1100, false, true},
     {"HugeSettings",
      [](const fs::path& d, const fs::path&) {
          Write(d / "settings.json", "{\"tac\": 1, \"pad\": \"" + std::string(100'000'000, 'x') + "\"}");
      },
-     "100000021 bytes, more than a settings file holds", kWinRound, true, false, "settings.json.damaged"},
+     "100000021 bytes, more than a settings file holds", kWinRound, true, false, "settings.json.damaged",
+     1100, false, true},
     {"MissingSound", [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/sound/cflip.wav"); },
      "sound not found: Blackjack/sound/cflip"},
     {"MissingCardSprite",
@@ -143,7 +155,12 @@ TEST_P(StartupFaults, ClearLogLineAndAPlayableGame) {
     // A tree of links to the built game files: removing one leaves the build untouched.
     ASSERT_EQ(testing_support::RunCommand("cp -rs " TABLORA_ASSET_DIR " " + assets.string()).status, 0);
     c.damage(data, assets);
-    std::ofstream(script) << kAcceptTerms << c.round;
+    if (c.notice) // once, over the terms dialog of a first start
+        std::ofstream(script) << "tick 2\nexpect msgbox Tablora | " << kNotice
+                              << "\nclick /TermCanvas/msgbox/okbtn\n"
+                              << kAcceptTerms << c.round;
+    else
+        std::ofstream(script) << kAcceptTerms << c.round;
     std::string prefix;
     if (c.asNobody && ::geteuid() == 0) {
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";

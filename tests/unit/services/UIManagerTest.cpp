@@ -151,6 +151,19 @@ TEST_F(TopBarTest, BetWhileIdleCountsDownWithinACheckAndASixthOfASecond) {
     EXPECT_EQ(shown.back(), "800");
 }
 
+TEST_F(TopBarTest, TheClockSetBackAnHourStopsNoCount) {
+    MakeTop();
+    Run(10);
+    CUserData::GetInstance().SubCredit(200);
+    // An hour back (the autumn change) just after the bet, and again in the middle of the count.
+    t.clock().SetTicks(t.clock().NowTicks() - 3600 * engine::Clock::TICKS_PER_SECOND);
+    auto shown = Run(5);
+    t.clock().SetTicks(t.clock().NowTicks() - 3600 * engine::Clock::TICKS_PER_SECOND);
+    const auto rest = Run(10);
+    shown.insert(shown.end(), rest.begin(), rest.end());
+    EXPECT_EQ(shown.back(), "800");
+}
+
 TEST_F(TopBarTest, ChangeDuringACountIsPickedUpRightAfterItEnds) {
     MakeTop();
     Run(10);
