@@ -13,6 +13,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2CORE REQUIRED IMPORTED_TARGET sdl2 freetype2)
 # The companion libraries' CMake builds install no .pc files: link their archives from the same prefix.
 pkg_get_variable(web_prefix sdl2 prefix)
+# find_library looks only inside emscripten's sysroot, so pkg-config's -l flags need the prefix's folder.
+link_directories(${web_prefix}/lib)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${web_prefix}/lib/libSDL2_image.a
   ${web_prefix}/lib/libSDL2_ttf.a ${web_prefix}/lib/libSDL2_mixer.a PkgConfig::SDL2CORE)
@@ -47,10 +49,13 @@ target_link_libraries(tablora PRIVATE tablora_game tablora_sdl)
 target_compile_definitions(tablora PRIVATE TABLORA_SUPPORT_HOST="${TABLORA_SUPPORT_HOST}"
   TABLORA_TERMS_HOST="${TABLORA_TERMS_HOST}")
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(tablora PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency]
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL's audio needs these (else "autoResumeAudioContext is not defined"); a file, as make and the
+  # shell would eat the dollar signs.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
   --pre-js ${web_dir}/pre.js
   # The assets arrive as one pack the page caches; the loader is generated beside the .js.
   --preload-file ${TABLORA_WEB_ASSETS}@/assets

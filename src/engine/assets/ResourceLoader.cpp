@@ -42,6 +42,13 @@ bool ReadFastImageSize(const ReadOnlyFile& in, int& width, int& height);
 // The quick form of a sprite's PNG, if there is one whose header promises the PNG's size. Without one
 // (or with a file that does not match, which is logged as damaged) the sprite draws from its PNG.
 fs::path FastForm(const fs::path& png, int width, int height) {
+#ifdef __EMSCRIPTEN__
+    // The browser's pack holds no quick forms (they would double the download): PNGs only, no log line.
+    (void)png;
+    (void)width;
+    (void)height;
+    return {};
+#endif
     bool found = false;
     for (const char* ext : {".qoi", ".bmp"}) {
         fs::path file = png;

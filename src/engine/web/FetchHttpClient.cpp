@@ -41,6 +41,8 @@ void Finished(emscripten_fetch_t* fetch) {
 #endif
 } // namespace
 
+FetchHttpClient::FetchHttpClient() = default;
+
 FetchHttpClient::~FetchHttpClient() {
     for (auto& [id, t] : mTransfers) {
         (void)id;

@@ -15,7 +15,7 @@ namespace engine {
 
 class FetchHttpClient : public HttpClient {
 public:
-    FetchHttpClient() = default;
+    FetchHttpClient();
     ~FetchHttpClient() override;
     FetchHttpClient(const FetchHttpClient&) = delete;
     FetchHttpClient& operator=(const FetchHttpClient&) = delete;
