@@ -15,12 +15,7 @@
     show("failed");
   }
 
-  // The game is wanted only in landscape; in portrait the picture asks to turn the phone.
-  function fit() {
-    $("turn").classList.toggle("wanted", innerHeight > innerWidth);
-  }
-  addEventListener("resize", fit);
-  fit();
+  // The table is a landscape layout: in portrait a picture over it asks to turn the phone (index.html's CSS).
 
   if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("nosw")) {
     navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("Tablora: no offline copy", e); });
