@@ -25,6 +25,8 @@ async function open(browser, viewport, query = "") {
   const page = await browser.newPage();
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
+  // The game's error log lines ("[error] ...", e.g. a sound that cannot load) fail the test too.
+  page.on("console", (m) => { if (m.text().includes("[error]")) page.errors.push(m.text()); });
   await page.emulate({ viewport, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel) Mobile Chrome" });
   const t0 = Date.now();
   await page.goto(BASE + "index.html" + query);
