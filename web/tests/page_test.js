@@ -14,8 +14,8 @@ fs.mkdirSync(SHOTS, { recursive: true });
 const LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
 
-async function launch() {
-  const args = ["--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
+async function launch(extra = []) {
+  const args = ["--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required", ...extra];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox"); // root only
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "tablora-chromium-"));
   return puppeteer.launch({ executablePath: "/usr/bin/chromium", args, headless: true, userDataDir });
@@ -119,5 +119,98 @@ test("portrait asks to turn the phone", async () => {
     await page.screenshot({ path: path.join(SHOTS, "portrait.png") });
   } finally {
     await browser.close();
+  }
+});
+
+test("a whole script runs from ?script= and its end shows in the title", async () => {
+  const browser = await launch();
+  try {
+    const ok = await open(browser, LANDSCAPE, "?script=scripts/won_round.txt");
+    await ok.page.waitForFunction(() => document.title.startsWith("script:"), { timeout: 60000 });
+    assert.strictEqual(await ok.page.title(), "script: ok");
+    await ok.page.close();
+    const bad = await open(browser, LANDSCAPE, "?script=scripts/fails.txt&nosw");
+    await bad.page.waitForFunction(() => document.title.startsWith("script:"), { timeout: 60000 });
+    const title = await bad.page.title();
+    assert.match(title, /^script: failed: script line 3: credit is \d+, expected 5$/);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the second visit starts with the network cut (service worker)", async () => {
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE);
+    await started(page);
+    await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return !!reg.active;
+    });
+    // Every file of the build is in the cache once the worker is active.
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      if (keys.length !== 1) return false;
+      const c = await caches.open(keys[0]);
+      return (await c.keys()).length >= 8;
+    }, { timeout: 30000, polling: 500 });
+    await page.setOfflineMode(true);
+    await page.reload();
+    await started(page);
+    await run(page, "expect active /TermCanvas true");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the support form posts to a server that answers CORS", async () => {
+  const https = require("node:https");
+  const { execFileSync } = require("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tablora-cors-"));
+  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", path.join(dir, "key.pem"), "-out", path.join(dir, "cert.pem")],
+    { stdio: "ignore" });
+  const got = [];
+  const server = https.createServer({ key: fs.readFileSync(path.join(dir, "key.pem")), cert: fs.readFileSync(path.join(dir, "cert.pem")) },
+    (req, res) => {
+      let body = "";
+      req.on("data", (d) => (body += d));
+      req.on("end", () => {
+        res.setHeader("Access-Control-Allow-Origin", "*");
+        if (req.method === "POST") got.push({ headers: req.headers, body });
+        res.writeHead(200, { "Content-Type": "application/json" });
+        res.end(req.method === "POST" ? '{"result":"success"}' : "");
+      });
+    });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const browser = await launch(["--ignore-certificate-errors"]);
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw&support=127.0.0.1:" + server.address().port);
+    await started(page);
+    for (const node of ["/TermCanvas/term/checkTerm", "/TermCanvas/term/checkCondition"]) {
+      await tap(page, node);
+      await run(page, "wait 0.3");
+    }
+    await tap(page, "/TermCanvas/term/ok_btn");
+    await run(page, "wait 1");
+    await tap(page, "top/menu_btn");
+    await run(page, "wait 0.3");
+    await tap(page, "popups/setting/supportbtn");
+    await run(page, "wait 0.3");
+    await run(page, "type popups/support/InputFieldEmail 민수@예시.kr");
+    await run(page, "type popups/support/InputFieldMsg 칩을 샀는데 보이지 않아요.");
+    await page.screenshot({ path: path.join(SHOTS, "support-landscape.png") });
+    await tap(page, "popups/support/send_btn");
+    await run(page, "wait 3");
+    await run(page, "expect msgbox Support | We received your inquiry.");
+    assert.strictEqual(got.length, 1);
+    assert.ok(got[0].headers["content-length"], "a Content-Length body, not chunked");
+    const form = new URLSearchParams(got[0].body);
+    assert.strictEqual(form.get("from"), "민수@예시.kr");
+    assert.strictEqual(form.get("msg"), "칩을 샀는데 보이지 않아요.");
+  } finally {
+    await browser.close();
+    server.close();
   }
 });

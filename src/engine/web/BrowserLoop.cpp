@@ -14,6 +14,8 @@
 #include "engine/platform/Backend.h"
 #include "engine/script/ScriptRunner.h"
 
+extern "C" void tablora_wake();
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,7 @@ struct Loop {
     bool paused = false;
 };
 Loop gLoop;
+constexpr int kQuietWakeMs = 1000;
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
@@ -56,8 +59,14 @@ void Frame() {
         return;
     }
     if (step.idleAllowance > 0 && gLoop.running == Loop::Running::None) {
+        // What the desktop does before it sleeps, without the sleep: the backend's bookkeeping of a quiet
+        // spell, which also closes the sound device after a second of silence (the browser's audio
+        // callback would otherwise keep the page busy).
+        gLoop.backend->WaitForInput(gLoop.scene->GetTargetFrameRate(), 0);
         gLoop.paused = true;
         emscripten_pause_main_loop();
+        // Look again in a while, as the desktop's sleep wakes now and then.
+        emscripten_async_call([](void*) { tablora_wake(); }, nullptr, kQuietWakeMs);
     }
 }
 #endif
