@@ -64,8 +64,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
                    " driver): start the game in a desktop session, or run it with --headless");
         return false;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        Log::Error(std::string("SDL: PNG support missing: ") + IMG_GetError());
+    // SDL_image is opened on its first use (SdlImageLibrary): most starts never need it.
     if (TTF_Init() != 0)
         Log::Error(std::string("SDL: cannot initialise fonts: ") + TTF_GetError());
 

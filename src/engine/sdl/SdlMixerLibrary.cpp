@@ -1,12 +1,14 @@
 #include "engine/sdl/SdlMixerLibrary.h"
 
+#include "engine/sdl/SdlLateLibrary.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <atomic>
 #include <mutex>
-
-#include <dlfcn.h>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -85,59 +87,83 @@ bool SdlMixerLibrary::Load(std::string& error) {
     std::lock_guard<std::mutex> lock(gLoadMutex);
     if (gLoaded.load(std::memory_order_relaxed))
         return true;
-    // Kept open for the life of the process: SDL's audio thread may run its code until the device closes.
-    void* handle = dlopen(gName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = "cannot load " + gName + ": " + (why ? why : "unknown error");
+    std::vector<void*> found;
+    if (!sdl::OpenLibrary(gName,
+                          {"Mix_Init",
+                           "Mix_Quit",
+                           "Mix_OpenAudio",
+                           "Mix_OpenAudioDevice",
+                           "Mix_QuerySpec",
+                           "Mix_AllocateChannels",
+                           "Mix_LoadWAV_RW",
+                           "Mix_LoadWAV",
+                           "Mix_QuickLoad_WAV",
+                           "Mix_QuickLoad_RAW",
+                           "Mix_FreeChunk",
+                           "Mix_SetPostMix",
+                           "Mix_RegisterEffect",
+                           "Mix_UnregisterEffect",
+                           "Mix_UnregisterAllEffects",
+                           "Mix_ReserveChannels",
+                           "Mix_PlayChannel",
+                           "Mix_PlayChannelTimed",
+                           "Mix_FadeInChannel",
+                           "Mix_FadeInChannelTimed",
+                           "Mix_Volume",
+                           "Mix_VolumeChunk",
+                           "Mix_MasterVolume",
+                           "Mix_HaltChannel",
+                           "Mix_ExpireChannel",
+                           "Mix_FadeOutChannel",
+                           "Mix_Pause",
+                           "Mix_Resume",
+                           "Mix_Paused",
+                           "Mix_Playing",
+                           "Mix_GetChunk",
+                           "Mix_CloseAudio",
+                           "Mix_SetPanning",
+                           "Mix_Linked_Version"},
+                          found, error))
         return false;
-    }
     Functions f;
-    std::string missing;
-    auto find = [&](auto& fn, const char* symbol) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, symbol));
-        if (!fn)
-            missing += (missing.empty() ? "" : ", ") + std::string(symbol);
+    size_t next = 0;
+    auto take = [&](auto& fn) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(found[next++]);
     };
-    find(f.Init, "Mix_Init");
-    find(f.Quit, "Mix_Quit");
-    find(f.OpenAudio, "Mix_OpenAudio");
-    find(f.OpenAudioDevice, "Mix_OpenAudioDevice");
-    find(f.QuerySpec, "Mix_QuerySpec");
-    find(f.AllocateChannels, "Mix_AllocateChannels");
-    find(f.LoadWAV_RW, "Mix_LoadWAV_RW");
-    find(f.LoadWAV, "Mix_LoadWAV");
-    find(f.QuickLoad_WAV, "Mix_QuickLoad_WAV");
-    find(f.QuickLoad_RAW, "Mix_QuickLoad_RAW");
-    find(f.FreeChunk, "Mix_FreeChunk");
-    find(f.SetPostMix, "Mix_SetPostMix");
-    find(f.RegisterEffect, "Mix_RegisterEffect");
-    find(f.UnregisterEffect, "Mix_UnregisterEffect");
-    find(f.UnregisterAllEffects, "Mix_UnregisterAllEffects");
-    find(f.ReserveChannels, "Mix_ReserveChannels");
-    find(f.PlayChannel, "Mix_PlayChannel");
-    find(f.PlayChannelTimed, "Mix_PlayChannelTimed");
-    find(f.FadeInChannel, "Mix_FadeInChannel");
-    find(f.FadeInChannelTimed, "Mix_FadeInChannelTimed");
-    find(f.Volume, "Mix_Volume");
-    find(f.VolumeChunk, "Mix_VolumeChunk");
-    find(f.MasterVolume, "Mix_MasterVolume");
-    find(f.HaltChannel, "Mix_HaltChannel");
-    find(f.ExpireChannel, "Mix_ExpireChannel");
-    find(f.FadeOutChannel, "Mix_FadeOutChannel");
-    find(f.Pause, "Mix_Pause");
-    find(f.Resume, "Mix_Resume");
-    find(f.Paused, "Mix_Paused");
-    find(f.Playing, "Mix_Playing");
-    find(f.GetChunk, "Mix_GetChunk");
-    find(f.CloseAudio, "Mix_CloseAudio");
-    find(f.SetPanning, "Mix_SetPanning");
-    find(f.Linked_Version, "Mix_Linked_Version");
-    if (!missing.empty()) {
-        error = gName + " lacks " + missing;
-        dlclose(handle);
-        return false;
-    }
+    take(f.Init);
+    take(f.Quit);
+    take(f.OpenAudio);
+    take(f.OpenAudioDevice);
+    take(f.QuerySpec);
+    take(f.AllocateChannels);
+    take(f.LoadWAV_RW);
+    take(f.LoadWAV);
+    take(f.QuickLoad_WAV);
+    take(f.QuickLoad_RAW);
+    take(f.FreeChunk);
+    take(f.SetPostMix);
+    take(f.RegisterEffect);
+    take(f.UnregisterEffect);
+    take(f.UnregisterAllEffects);
+    take(f.ReserveChannels);
+    take(f.PlayChannel);
+    take(f.PlayChannelTimed);
+    take(f.FadeInChannel);
+    take(f.FadeInChannelTimed);
+    take(f.Volume);
+    take(f.VolumeChunk);
+    take(f.MasterVolume);
+    take(f.HaltChannel);
+    take(f.ExpireChannel);
+    take(f.FadeOutChannel);
+    take(f.Pause);
+    take(f.Resume);
+    take(f.Paused);
+    take(f.Playing);
+    take(f.GetChunk);
+    take(f.CloseAudio);
+    take(f.SetPanning);
+    take(f.Linked_Version);
     gFunctions = f;
     gLoaded.store(true, std::memory_order_release);
     return true;
