@@ -23,6 +23,7 @@ Vec2 SdlBackend::NormalizedToPixels(float x, float y) const {
 
 bool SdlBackend::PumpEvents(Scene& scene) {
     FinishFramebufferWarmUp(); // events may resize the window, which replaces its framebuffer
+    StartSoundWhenLoaded();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
