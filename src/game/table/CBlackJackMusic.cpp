@@ -42,8 +42,8 @@ void CBlackJack::PrepareBackMusic() {
         return;
     // Faded in: quickly when it follows the intro's own end (no gap between them, no cold start), over
     // the intro's fade when it takes over from an intro cut short (StopIntro has cleared mIntroPlaying).
-    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE,
-                             nullptr);
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true,
+                             mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE, nullptr);
     mBackMusic = true;
 }
 
