@@ -9,6 +9,7 @@
 #include "engine/core/Bind.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frame/CDelayedAction.h"
 #include "frame/CDelayedActionQueue.h"
@@ -210,6 +211,8 @@ void CBlackJack::InitGame() {
     mBigText = CUIUtil::FindText(root, "BigText");
     if (!mBigText)
         engine::Log::Error("big text not found.");
+    else if (mBigText->GetNode()->GetComponent<engine::Button>())
+        CUIUtil::AddButtonListener(root, "BigText", engine::Bind(this, &CBlackJack::SkipScore));
     HideScore();
     mIsFirst = true;
     InitCardSprite();

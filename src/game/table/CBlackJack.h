@@ -321,6 +321,8 @@ private:
     void ShowScore(int64_t score, float time);
     void HideScore();
     void UpdateScore();
+    // A tap on the win counter: it shows its end at once.
+    void SkipScore();
     void FadeOutScore();
     void OnFadeBigTextDone();
 
@@ -373,6 +375,7 @@ private:
     bool mIntroPlaying = false;
     bool mBackMusic = false;
     bool mOnScore = false;
+    bool mSkipScore = false;
     std::optional<G_UTIL::CMyTime> mScoreTime;
     int64_t mTargetScore = 0;
     CRoundJournal mJournal;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "game/popups/CUISetting.h"
 #include "integration/table/TableFixture.h"
 
@@ -55,6 +56,24 @@ TEST_F(FastPlay, TheSwitchHalvesARoundAndIsKept) {
         "click popups/setting/closebtn\n");
     EXPECT_EQ(t.scene().GetTimeScale(), 1.0f);
     EXPECT_EQ(engine::SettingsStore::Current()->GetInt(CUISetting::FAST_KEY, 1), 0);
+}
+
+// A tap on the win counter shows its end at once.
+TEST_F(FastPlay, ATapOnTheWinCounterSkipsToItsEnd) {
+    Run("click betting/bet1/bet3\n"
+        "shoe S10 D10 HK C7\n" // 20 against 17: the 100 staked comes back with 100 won
+        "click gameButton/deal\n");
+    for (int i = 0; i < 1200 && !table->CanStand(); ++i)
+        t.Step();
+    Run("click gameButton/stand\n");
+    auto* counter = t.scene().Find("UICanvas/BigText")->GetComponent<engine::Text>();
+    int frames = 0;
+    while ((counter->GetText().empty() || counter->GetText() == "0") && frames++ < 1200)
+        t.Step();
+    ASSERT_LT(frames, 1200) << "no win counter";
+    ASSERT_NE(counter->GetText(), CBlackJack::FormatWinCounter(200)) << "already at its end";
+    Run("click BigText\n");
+    EXPECT_EQ(counter->GetText(), CBlackJack::FormatWinCounter(200));
 }
 
 } // namespace
