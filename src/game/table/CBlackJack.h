@@ -148,6 +148,7 @@ public:
     int32_t GetGameStatus() const { return mGameStatus; }
     int32_t GetSubStep() const { return mSubStep; }
     int64_t GetTotalBet() const { return mTotalBet; }
+    bool IsDealSent() const { return mDealSent; }
     int64_t GetLastTotalBet() const { return mLastTotalBet; }
     int64_t GetTotalWin() const { return mTotalWin; }
     int32_t GetGameCount() const { return mGameCount; }
@@ -321,6 +322,12 @@ private:
     void ShowScore(int64_t score, float time);
     void HideScore();
     void UpdateScore();
+    // A tap on the win counter: it shows its end at once.
+    void SkipScore();
+    // The line under the counter: a round's outcome in words ("DEALER 17 · PUSH · 0"), or why a chip was
+    // refused; "" hides it.
+    void SetResultLine(const std::string& text);
+    static std::string FormatNet(int64_t net);
     void FadeOutScore();
     void OnFadeBigTextDone();
 
@@ -373,6 +380,8 @@ private:
     bool mIntroPlaying = false;
     bool mBackMusic = false;
     bool mOnScore = false;
+    bool mSkipScore = false;
+    engine::Handle<engine::Text> mResultText;
     std::optional<G_UTIL::CMyTime> mScoreTime;
     int64_t mTargetScore = 0;
     CRoundJournal mJournal;

@@ -250,6 +250,7 @@ void CBlackJack::StartGame() {
                 mBlackJack.InitCardList();
             mJournal.Stake(mTotalBet);
             mTotalWin = 0;
+            SetResultLine("");
             PrepareStart();
             return;
         }
@@ -261,6 +262,7 @@ void CBlackJack::StartGame() {
             return;
         }
         mTotalWin = 0;
+        SetResultLine("");
         PrepareStart();
         return;
     }
