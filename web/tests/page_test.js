@@ -198,7 +198,17 @@ test("the support form posts to a server that answers CORS", async () => {
     await run(page, "wait 0.3");
     await tap(page, "popups/setting/supportbtn");
     await run(page, "wait 0.3");
-    await run(page, "type popups/support/InputFieldEmail 민수@예시.kr");
+    // Real typing into the page's text field: keys, and a finished composition as a phone's IME commits it.
+    await tap(page, "popups/support/InputFieldEmail");
+    await run(page, "wait 0.2");
+    assert.ok(await page.evaluate(() => document.activeElement === document.getElementById("field")), "the text field has the focus");
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Input.insertText", { text: "민수" });
+    await page.keyboard.type("@");
+    await cdp.send("Input.insertText", { text: "예시" });
+    await page.keyboard.type(".krx");
+    await page.keyboard.press("Backspace");
+    await run(page, "wait 0.2");
     await run(page, "type popups/support/InputFieldMsg 칩을 샀는데 보이지 않아요.");
     await page.screenshot({ path: path.join(SHOTS, "support-landscape.png") });
     await tap(page, "popups/support/send_btn");

@@ -12,6 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// clang-format off
+EM_JS(void, TabloraPageTextInput, (int on), {
+    if (Module.tabloraTextInput) Module.tabloraTextInput(on !== 0);
+});
+// clang-format on
+#endif
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -621,6 +629,10 @@ bool SdlBackend::PumpEvents(Scene& scene) {
     if (wantText != mTextInput) {
         wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         mTextInput = wantText;
+#ifdef __EMSCRIPTEN__
+        // The page puts a real text field over the canvas, so a phone shows its keyboard (web/page.js).
+        TabloraPageTextInput(wantText ? 1 : 0);
+#endif
     }
     return running;
 }
