@@ -126,6 +126,7 @@ private:
     // No on-screen keyboard (a desktop): text input stays on, so keys typed right after the tap that
     // focuses a field (in the same batch of events, or while the game waits for input) reach it.
     bool mTextAlwaysOn = false;
+    bool mPageTextField = false; // the browser page's text field over the canvas is shown
     DrawList mDrawList;
     std::vector<PreparedItem> mPrepared;
     DamageTracker mDamage;
