@@ -1,10 +1,12 @@
 // Reads what the game's mixer wrote (SDL's disk audio driver: raw 16-bit stereo at 44.1 kHz) and checks
 // it as a listener would notice faults:
-//   mix_analyse RAW [--loop LOOP.wav FROM TO] [--count TUNE.wav N]
+//   mix_analyse RAW [--loop LOOP.wav FROM TO|silence] [--count TUNE.wav N]
 // Always: the peak and the number of clipped samples (at full scale); any clipped sample fails.
-// --loop: from FROM to TO seconds of the recording, where the looping tune LOOP.wav plays throughout,
+// --loop: from FROM to TO seconds of the recording (or to the first silence after FROM), where the
+//   looping tune LOOP.wav plays throughout,
 //   finds each window's place in the loop by normalised cross-correlation; the place must advance with
-//   the recording's clock (a restart or a jump back fails), judged on the windows that match clearly.
+//   the recording's clock (a restart or a jump back fails), judged on the windows that match clearly
+//   (0.6 or more; effects louder than the music blur the rest), which must be a third of them at least.
 // --count: the tune's opening must be heard exactly N times (a tune looped or played again fails).
 // Prints its figures one per line ("name value") for the README.
 #include <algorithm>
@@ -185,7 +187,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cannot read %s\n", argv[i + 1]);
                 return 2;
             }
-            const double from = std::atof(argv[i + 2]), to = std::atof(argv[i + 3]);
+            const double from = std::atof(argv[i + 2]);
+            double to = std::atof(argv[i + 3]);
+            if (std::string(argv[i + 3]) == "silence") {
+                // up to half a second before the first 0.15 s of silence after FROM (sound switched off),
+                // or the end: found in the recording, which may run behind the script's clock
+                to = static_cast<double>(mono.size()) / RATE;
+                size_t quiet = 0;
+                for (size_t k = static_cast<size_t>(from * RATE); k < mono.size(); ++k) {
+                    quiet = std::fabs(mono[k]) * 32768 <= 4 ? quiet + 1 : 0;
+                    if (quiet >= static_cast<size_t>(0.15 * RATE)) {
+                        to = static_cast<double>(k - quiet) / RATE - 0.5;
+                        break;
+                    }
+                }
+                std::printf("loop_until_seconds %.2f\n", to);
+            }
             i += 3;
             // at a quarter of the rate: positions are found to 4 samples (0.1 ms)
             const std::vector<double> loop = Decimate(loopWav.Mono()), rec = Decimate(mono);
@@ -198,7 +215,8 @@ int main(int argc, char** argv) {
             long firstDrift = 0;
             bool haveFirst = false;
             int windows = 0, clear = 0;
-            double worstJumpMs = 0, sumNcc = 0;
+            double worstJumpMs = 0, sumNcc = 0, lastMs = 0;
+            int strays = 0;
             for (double t = from; t + static_cast<double>(W) / rate < to; t += 0.5) {
                 const size_t at = static_cast<size_t>(t * rate);
                 if (at + W > rec.size())
@@ -209,7 +227,7 @@ int main(int argc, char** argv) {
                 const std::vector<double> c = correlate(w);
                 const size_t best = static_cast<size_t>(
                     std::max_element(c.begin(), c.begin() + static_cast<long>(L)) - c.begin());
-                if (c[best] < 0.5)
+                if (c[best] < 0.6)
                     continue; // an effect louder than the music here: no clear match
                 ++clear;
                 sumNcc += c[best];
@@ -227,15 +245,21 @@ int main(int argc, char** argv) {
                 if (d < -n / 2)
                     d += n;
                 const double ms = 1000.0 * static_cast<double>(d) / rate;
-                if (std::fabs(ms) > std::fabs(worstJumpMs))
+                // A place off the first one counts once the next clear window finds it too (the music
+                // really went there); one window alone matching another bar of a repetitive tune is a stray.
+                const bool confirmed = std::fabs(ms) > 5 && std::fabs(ms - lastMs) <= 5;
+                if (std::fabs(ms) > 5 && !confirmed)
+                    ++strays;
+                lastMs = ms;
+                if (confirmed && std::fabs(ms) > std::fabs(worstJumpMs))
                     worstJumpMs = ms;
-                if (std::fabs(ms) > 5)
+                if (confirmed)
                     std::fprintf(stderr, "loop jumps by %.0f ms at %.1f s (match %.2f)\n", ms, t, c[best]);
             }
-            std::printf(
-                "loop_windows %d\nloop_clear_windows %d\nloop_mean_match %.2f\nloop_worst_jump_ms %.1f\n",
-                windows, clear, clear ? sumNcc / clear : 0.0, worstJumpMs);
-            if (clear < windows / 2) {
+            std::printf("loop_windows %d\nloop_clear_windows %d\nloop_mean_match %.2f\nloop_stray_matches "
+                        "%d\nloop_worst_jump_ms %.1f\n",
+                        windows, clear, clear ? sumNcc / clear : 0.0, strays, worstJumpMs);
+            if (clear < windows / 3) {
                 std::fprintf(stderr, "FAIL: the loop is matched clearly in only %d of %d windows\n", clear,
                              windows);
                 ok = false;

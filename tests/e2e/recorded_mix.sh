@@ -19,9 +19,6 @@ rm -rf "$out/data" "$out/mix.raw"
 mkdir -p "$out/data"
 printf '{"tac": 1}\n' >"$out/data/settings.json"
 
-# The script's own clock: the seconds its waits add up to before the sound is switched off.
-toggle=$(awk '/^wait /{t+=$2} /sndon/{print t; exit}' "$script")
-
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" \
     "$game" --data-dir "$out/data" --script "$script" >"$out/game.log" 2>&1 || {
     echo "the game failed its script:" >&2
@@ -30,10 +27,10 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" \
 }
 
 status=0
-# The table music plays from the intro's end (about 3 s in) until sound is switched off (3 s of margin for
-# an audio thread running behind the script's clock): three won rounds
-# (split, blackjack, the last) play the win tune, and the last one is not played again.
-"$analyse" "$out/mix.raw" --loop "$sounds/bg.wav" 5 "$(echo "$toggle - 3" | bc)" --count "$sounds/win.wav" 3 \
+# The table music plays from the intro's end (about 3 s in) until sound is switched off (the recording's
+# one silence): three won rounds (split, blackjack, the last) play the win tune, the last one is not played
+# again.
+"$analyse" "$out/mix.raw" --loop "$sounds/bg.wav" 5 silence --count "$sounds/win.wav" 3 \
     >"$out/figures.txt" || status=1
 
 measure() { # <file>: "true_peak integrated" of one sound
