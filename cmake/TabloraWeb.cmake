@@ -60,7 +60,10 @@ target_link_options(tablora PRIVATE
   # The assets arrive as one pack the page caches; the loader is generated beside the .js.
   --preload-file ${TABLORA_WEB_ASSETS}@/assets
   -sEXIT_RUNTIME=0)
-set_property(TARGET tablora APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
+# The pack is written by the link: link again when any packed file changed (scripts/build-web configures
+# each run, so the list is fresh).
+file(GLOB_RECURSE web_packed ${TABLORA_WEB_ASSETS}/*)
+set_property(TARGET tablora APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js ${web_packed})
 
 # The unit and headless integration tests that need no native process (no fork, no sockets, no
 # external programs), built with em++ and run under node with the real file system (NODERAWFS);

@@ -26,7 +26,9 @@ for font in sorted(font_dir.glob("*.ttf")):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
-    options.hinting = False
+    # SDL_ttf renders hinted: the hinting keeps the advances, and so the line breaks, the desktop's. The
+    # regular fallback face draws only Hangul (fixed-width syllables): its hinting would add 0.6 MB.
+    options.hinting = font.name != "fallback.ttf"
     sub = subset.Subsetter(options)
     bold = "Bold" in font.name
     sub.populate(unicodes=sorted(chars if bold else chars | hangul))

@@ -267,3 +267,41 @@ test("a credit stored in the browser reads back on the desktop, and the other wa
     await browser.close();
   }
 });
+
+// The same scene drawn by the desktop build (under Xvfb, at the phone's drawing size) and by the page.
+test("the first screen at 844 x 390 @3x looks as the desktop draws it", async (t) => {
+  const desktop = process.env.TABLORA_DESKTOP_BIN || path.join(__dirname, "../../build/tablora");
+  if (!fs.existsSync(desktop) || !fs.existsSync("/usr/bin/Xvfb")) return t.skip("no desktop build or no Xvfb");
+  const { execFileSync, spawn } = require("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tablora-look-"));
+  const desktopShot = path.join(SHOTS, "terms-desktop.png");
+  fs.writeFileSync(path.join(dir, "script.txt"), "wait 1\nscreenshot " + desktopShot + "\n");
+  const display = ":" + (90 + (process.pid % 9));
+  const xvfb = spawn("/usr/bin/Xvfb", [display, "-screen", "0", "2600x1300x24"], { stdio: "ignore" });
+  try {
+    await new Promise((r) => setTimeout(r, 1000));
+    execFileSync(desktop, ["--window", "2532x1170", "--data-dir", path.join(dir, "data"), "--script", path.join(dir, "script.txt")],
+                 { stdio: "pipe", timeout: 60000, env: { ...process.env, DISPLAY: display } });
+  } finally {
+    xvfb.kill();
+  }
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    const webShot = path.join(SHOTS, "terms-web.png");
+    await page.screenshot({ path: webShot });
+    // compare prints the normalised root-mean-square difference in brackets (and exits 1 when they differ).
+    let out = "";
+    try {
+      execFileSync("compare", ["-metric", "RMSE", desktopShot, webShot, path.join(SHOTS, "terms-diff.png")], { stdio: "pipe" });
+    } catch (e) {
+      out = String(e.stderr);
+    }
+    const rmse = Number((/\(([0-9.e-]+)\)/.exec(out) || [0, "0"])[1]);
+    console.log("desktop vs page, terms screen: RMSE", rmse.toFixed(4));
+    assert.ok(rmse < 0.06, "the page draws the terms screen as the desktop does (RMSE " + rmse + ")");
+  } finally {
+    await browser.close();
+  }
+});
