@@ -44,7 +44,7 @@ wait "$pid" 2>/dev/null || true
 pid=
 
 cat >"$work/second.txt" <<S
-wait 12
+wait 5
 expect state GS_PLAYER_STEP
 expect credit 900
 screenshot $shots/kill_resumed.png

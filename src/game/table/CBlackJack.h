@@ -386,5 +386,6 @@ private:
     int64_t mTargetScore = 0;
     CRoundJournal mJournal;
     bool mReplayFiring = false; // the replay, not the player, is pressing a button
+    bool mReplayFast = false;   // the scene runs fast while a resumed round catches up
     float mTargetScoreTime = 0;
 };

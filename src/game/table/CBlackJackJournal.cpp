@@ -1,14 +1,21 @@
 // The round journal's part of the table: a round a killed game left is resumed at the first idle and
 // replayed through the table's own entry points (the same shoe, every stake and action as journaled) until
-// it stands where it stood; from there the player plays it on to its normal settlement.
+// it stands where it stood; from there the player plays it on to its normal settlement. The catching up
+// runs at REPLAY_SPEED, so the table stands where it stood within a second or two.
 #include "BLACK_JACK/CBlackJackRules.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "game/popups/CInsurancePop.h"
+#include "game/popups/CUISetting.h"
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackUI.h"
 #include "services/CUserData.h"
 #include "services/UIMANAGER/CUIManager.h"
 #include "services/UIMANAGER/CUITop.h"
+
+namespace {
+constexpr float REPLAY_SPEED = 4.0f;
+} // namespace
 
 void CBlackJack::ResumeRound() {
     switch (mJournal.Load()) {
@@ -40,6 +47,10 @@ void CBlackJack::ResumeRound() {
     }
     // As a Deal of that bet: the stack goes to the spot, and StartGame deals the journal's shoe.
     mTotalBet = mJournal.GetRecord().bet;
+    if (engine::Scene* scene = GetScene()) {
+        scene->SetTimeScale(REPLAY_SPEED);
+        mReplayFast = true;
+    }
     mIntroDisabled = true;
     StopIntro();
     SendBetToSpot();
@@ -60,6 +71,10 @@ bool CBlackJack::JournalAction(const char* action, bool allowed) {
 }
 
 void CBlackJack::DriveReplay() {
+    if (mReplayFast && !mJournal.IsReplaying()) {
+        mReplayFast = false;
+        CUISetting::ApplyStoredFastPlay(); // caught up: the player's own speed again
+    }
     if (mReplayFiring || !mJournal.IsReplaying())
         return;
     const auto next = mJournal.NextAction();
