@@ -61,7 +61,8 @@ int Compare(const char* reference, const char* shot, const char* diffFile, doubl
     SDL_Surface* b = LoadRgba(shot);
     int status = 1;
     if (a && b && (a->w != b->w || a->h != b->h)) {
-        std::fprintf(stderr, "%s is %dx%d, its reference %s is %dx%d\n", shot, b->w, b->h, reference, a->w, a->h);
+        std::fprintf(stderr, "%s is %dx%d, its reference %s is %dx%d\n", shot, b->w, b->h, reference, a->w,
+                     a->h);
     } else if (a && b) {
         SDL_Surface* diff = SDL_CreateRGBSurfaceWithFormat(0, b->w, b->h, 32, SDL_PIXELFORMAT_RGBA32);
         long changed = 0;
@@ -80,8 +81,8 @@ int Compare(const char* reference, const char* shot, const char* diffFile, doubl
             }
         const double percent = 100.0 * static_cast<double>(changed) / (static_cast<double>(a->w) * a->h);
         status = percent <= maxPercent ? 0 : 1;
-        std::printf("%s against %s: %.3f %% of the pixels differ (at most %.3f %% allowed)\n", shot, reference,
-                    percent, maxPercent);
+        std::printf("%s against %s: %.3f %% of the pixels differ (at most %.3f %% allowed)\n", shot,
+                    reference, percent, maxPercent);
         if (status != 0) {
             if (IMG_SavePNG(diff, diffFile) == 0)
                 std::printf("difference image: %s\n", diffFile);
