@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "CommandLineTools.h"
 #include "DefaultAssetDir.h"
 #include "Options.h"
 #include "PlatformSetup.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (HasCommandLineTool(opt))
+        return RunCommandLineTool(opt, [&] { return opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir; });
     if (!opt.logFile.empty() && !engine::Log::SetFile(opt.logFile))
         std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
     if (opt.assetDir.empty())
