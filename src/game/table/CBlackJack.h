@@ -47,6 +47,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Event.h"
 #include "game/table/presentation/CTableSound.h"
 
 namespace engine {
@@ -142,6 +143,22 @@ public:
     bool CanDoubleDown() const;
     bool CanSplit() const;
     bool CanAnswerInsurance() const;
+
+    // Round events for the table's watchers (coach, statistics, fairness proof), which never change the
+    // round: betting opened on a freshly shuffled shoe, the shoe cut and about to be dealt, a button's
+    // action just before it acts, the settlement once decided.
+    static constexpr int32_t ROUND_BETTING_OPEN = 0;
+    static constexpr int32_t ROUND_DEALT = 1;
+    engine::Event<int32_t>& RoundEvent() { return mRoundEvent; }
+    engine::Event<int32_t>& ActionChosen() { return mActionChosen; }
+    engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&>& Settled() { return mSettled; }
+    // The player's cut of the next deal's shoe (1..51), while betting; without one the Deal tap's moment
+    // picks it. False when refused.
+    bool SetCut(int32_t cut);
+    int32_t GetCut() const { return mCut; }
+    // The round was dealt from the shoe shuffled when betting opened, read from the cut (not when a test
+    // forced the cards).
+    bool IsDealtFromCut() const { return mDealtFromCut; }
 
     // Read-only state for the game's scripts, tests and tools.
     int32_t GetGameStatus() const { return mGameStatus; }
@@ -365,6 +382,11 @@ private:
     bool mIntroPlaying = false;
     bool mBackMusic = false;
     bool mOnScore = false;
+    engine::Event<int32_t> mRoundEvent;
+    engine::Event<int32_t> mActionChosen;
+    engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&> mSettled;
+    int32_t mCut = 0; // 0: none chosen yet
+    bool mDealtFromCut = false;
     std::optional<G_UTIL::CMyTime> mScoreTime;
     int64_t mTargetScore = 0;
     float mTargetScoreTime = 0;

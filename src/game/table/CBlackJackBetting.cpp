@@ -1,7 +1,9 @@
 // The betting phase: chips, Clear, Rebet, Double Bet and Deal while idle, then the stake and the round's
 // start.
 #include "BLACK_JACK/CBlackJackRules.h"
+#include "BLACK_JACK/CFairnessProof.h"
 #include "engine/core/Bind.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackBet.h"
@@ -103,6 +105,22 @@ void CBlackJack::StartIdle() {
         mButtonUI->SetReGame();
     }
     SetBetEnabled(true);
+    // The next round's shoe is shuffled now, before any chip, so that it can be committed to.
+    mCut = 0;
+#ifdef TABLORA_TESTING
+    if (!BLACK_JACK::CBlackJackGame::HasNextShoe())
+#endif
+        mBlackJack.InitCardList();
+    mRoundEvent.Invoke(ROUND_BETTING_OPEN);
+}
+
+bool CBlackJack::SetCut(int32_t cut) {
+    if (!Accept(CanClear() && cut >= BLACK_JACK::CFairnessProof::CUT_MIN &&
+                    cut <= BLACK_JACK::CFairnessProof::CUT_MAX,
+                "Cut"))
+        return false;
+    mCut = cut;
+    return true;
 }
 
 int64_t CBlackJack::OnBet(int64_t credit) {
@@ -166,6 +184,8 @@ void CBlackJack::DoubleBet() {
 
 void CBlackJack::SendBetToSpot() {
     mDealSent = true;
+    if (mCut == 0)
+        mCut = BLACK_JACK::CFairnessProof::CutFromMillis(engine::Clock::Get().Millisecond());
     mBetUI->UpdatePlayerChipForBet(mTotalBet);
     mBetUI->ChipToBettingDeck(engine::Bind(this, &CBlackJack::OnDealResult));
 }
@@ -278,7 +298,16 @@ void CBlackJack::PrepareStart() {
     mPlayerGameIndex = 0;
     mGameCount = 1;
     mDealerStepDone = false;
-    mBlackJack.InitCardList();
+    mDealtFromCut = true;
+#ifdef TABLORA_TESTING
+    if (BLACK_JACK::CBlackJackGame::HasNextShoe()) {
+        mBlackJack.InitCardList(); // a test's forced cards, dealt as given
+        mDealtFromCut = false;
+    }
+#endif
+    if (mDealtFromCut)
+        mBlackJack.CutDeck(mCut);
+    mRoundEvent.Invoke(ROUND_DEALT);
     mBlackJack.StartGame();
     GiveCardToPlayer();
 }
