@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
+#include "game/coach/CKeyboardPlay.h"
 #include "game/coach/CTableWatch.h"
 #include "game/popups/CUISetting.h"
 #include "game/table/CBlackJack.h"
@@ -87,6 +88,7 @@ void CGameManager::AddTableController() {
     table->SetDelayedActions(&mDelayedActions);
     table->SetUIRoot(mUICanvas.Get());
     GetNode()->AddComponent<CTableWatch>()->SetUIRoot(mUICanvas.Get());
+    GetNode()->AddComponent<CKeyboardPlay>()->SetUIRoot(mUICanvas.Get());
 }
 
 void CGameManager::CheckBackKey() {

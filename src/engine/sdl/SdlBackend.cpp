@@ -30,6 +30,35 @@
 
 namespace engine {
 namespace {
+// The keys of keyboard play, by the names the game and scripts use; null for any other key.
+const char* GameKeyName(SDL_Keycode key) {
+    static const char* const LETTERS[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                          "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const char* const DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (key >= SDLK_a && key <= SDLK_z)
+        return LETTERS[key - SDLK_a];
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return DIGITS[key - SDLK_0];
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return DIGITS[key - SDLK_KP_1 + 1];
+    switch (key) {
+    case SDLK_SPACE:
+        return "space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return "enter";
+    case SDLK_LEFT:
+        return "left";
+    case SDLK_RIGHT:
+        return "right";
+    case SDLK_UP:
+        return "up";
+    case SDLK_DOWN:
+        return "down";
+    default:
+        return nullptr;
+    }
+}
 
 // What a sprite's `texture` holds: the texture and the renderer that made it. SDL_DestroyRenderer frees its
 // textures itself, so a holder that outlives its renderer must not free the texture again.
@@ -600,6 +629,9 @@ bool SdlBackend::PumpEvents(Scene& scene) {
                 scene.QueueEditKey(EditKey::Backspace);
             else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && mTextInput && !e.key.repeat)
                 scene.QueueEditKey(EditKey::Enter);
+            else if (!mTextInput && !e.key.repeat)
+                if (const char* name = GameKeyName(key))
+                    scene.QueueKey(name);
             break;
         }
         case SDL_TEXTINPUT:

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CUIUtil.h"
+#include "game/popups/CUIStats.h"
 #include "game/popups/CUISupport.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -40,6 +41,7 @@ void CUISetting::Init() {
     CUIUtil::AddButtonListener(self, "sndon", engine::Bind(this, &CUISetting::OnClickSoundOn));
     CUIUtil::AddButtonListener(self, "sndoff", engine::Bind(this, &CUISetting::OnClickSoundOff));
     CUIUtil::AddButtonListener(self, "supportbtn", engine::Bind(this, &CUISetting::OnClickSupport));
+    CUIUtil::AddButtonListener(self, "statsbtn", engine::Bind(this, &CUISetting::OnClickStats));
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUISetting::OnClickClose));
     UpdateStatus();
 }
@@ -83,6 +85,12 @@ void CUISetting::OnClickSupport() {
     Show(false);
     if (CUISupport* support = UIMANAGER::CUIManager::GetInstance().GetSupport())
         support->Open();
+}
+
+void CUISetting::OnClickStats() {
+    Show(false);
+    if (CUIStats* stats = CUIStats::GetInstance())
+        stats->Open();
 }
 
 void CUISetting::OnClickClose() {

@@ -24,6 +24,7 @@ public:
     void OnClickSoundOn();
     void OnClickSoundOff();
     void OnClickSupport();
+    void OnClickStats(); // the statistics and table-options popup
     void OnClickClose();
     void UpdateStatus();
     void ShowSoundOn(bool visible);

@@ -1,0 +1,46 @@
+#pragma once
+// The statistics and table-options popup, opened from the settings panel: the kept statistics, a line
+// chart of the net chips over the last 100 rounds, the switches of what the table shows (the strategy
+// coach, the deck's fingerprint and the Cut button), the keyboard keys, and the fairness records of the
+// last rounds, each checked again as it is shown. Reached through GetInstance (set at creation).
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Node;
+class Text;
+} // namespace engine
+
+class CUIStats : public engine::Component {
+public:
+    static constexpr size_t FAIRNESS_SHOWN = 4; // records listed, newest first
+
+    static CUIStats* GetInstance() { return mInstance; }
+
+    void Open();
+    void Close();
+    void Show(bool visible);
+    void OnClickClose();
+    void OnClickCoach();
+    void OnClickFairness();
+
+    // The texts it shows, for tests and tools.
+    static std::string SummaryText();
+    static std::string FairnessText(const std::vector<std::string>& records);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Init();
+    void Refresh();
+    void DrawChart();
+
+    static CUIStats* mInstance;
+    bool mInit = false;
+    engine::Handle<engine::Node> mChart;
+    std::vector<engine::Handle<engine::Node>> mSegments;
+};
