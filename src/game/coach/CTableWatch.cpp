@@ -375,7 +375,7 @@ void CTableWatch::ShowFingerprint() {
     const bool betting = table && table->GetGameStatus() == CBlackJack::GS_IDLE;
     const bool shown = IsFairnessShown() && !mFingerprint.empty();
     if (engine::Text* t = mFingerprintText.Get()) {
-        std::string text = "Deck sealed " + mFingerprint;
+        std::string text = "Deck sealed: " + mFingerprint;
         if (table && table->GetCut() > 0)
             text += "  \xC2\xB7  cut " + std::to_string(table->GetCut());
         else if (!mCommitted && !mFingerprint.empty() && table &&

@@ -94,9 +94,8 @@ std::string CUIStats::SummaryText() {
     if (accuracy < 0)
         t += "Coach: no decisions yet";
     else
-        t += "Coach agreed with " + std::to_string(static_cast<int>(std::lround(accuracy * 100))) +
-             " % of your choices (" + std::to_string(s.coachAgreed) + " of " +
-             std::to_string(s.coachDecisions) + ")";
+        t += "Coach agreement " + std::to_string(static_cast<int>(std::lround(accuracy * 100))) + " % (" +
+             std::to_string(s.coachAgreed) + " of " + std::to_string(s.coachDecisions) + " choices)";
     return t;
 }
 
@@ -117,8 +116,9 @@ std::string CUIStats::FairnessText(const std::vector<std::string>& records) {
         }
         t += BLACK_JACK::CFairnessProof::Fingerprint(r.commit) + "   cut " + std::to_string(r.cut) + "   " +
              (holds ? "checked: fair" : "CHECK FAILED: " + reason) + "\n";
-        std::vector<int32_t> head(r.order.begin(), r.order.begin() + 8);
-        t += "  deck " + BLACK_JACK::CCardNames::Join(head) + " ...\n";
+        std::vector<int32_t> head(r.order.begin(), r.order.begin() + 6);
+        const size_t salt = it->find(' ', 3) + 1;
+        t += "  salt " + it->substr(salt, 12) + "...  deck " + BLACK_JACK::CCardNames::Join(head) + " ...\n";
         t += "  dealt " + BLACK_JACK::CCardNames::Join(r.dealt) + "\n";
     }
     return t;
