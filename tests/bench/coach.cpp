@@ -1,7 +1,8 @@
 // The strategy coach's time per decision. Cold: a fresh coach's first decision of a fresh deck, nothing
 // cached (the dealer hand table is built once per process and is left out). Warm: the same decision again
-// (a later decision of a round that reuses the cache). Hands: an easy one, the slowest pair and hand
-// (many hit states against a 2), and every first decision of a deal in turn.
+// (a later decision of a round that reuses the cache). Hands: easy ones, the slow ones (many hit states
+// against a 2; aces against a 2 is the slowest first decision of all), and every first decision of a deal
+// in turn.
 #include "BLACK_JACK/CCardNames.h"
 #include "BLACK_JACK/CStrategyCoach.h"
 
@@ -23,7 +24,8 @@ CStrategyCoach::Situation Make(const char* hand, const char* up) {
     return s;
 }
 
-const char* const HANDS[][2] = {{"S10 H6", "C10"}, {"S8 H8", "C10"}, {"S2 H3", "C2"}, {"S2 H2", "C2"}};
+const char* const HANDS[][2] = {
+    {"S10 H6", "C10"}, {"S8 H8", "C10"}, {"S2 H3", "C2"}, {"S2 H2", "C2"}, {"SA DA", "C2"}};
 
 void BM_CoachColdDecision(benchmark::State& state) {
     const auto s = Make(HANDS[state.range(0)][0], HANDS[state.range(0)][1]);
@@ -37,7 +39,7 @@ void BM_CoachColdDecision(benchmark::State& state) {
     }
     state.SetLabel(std::string(HANDS[state.range(0)][0]) + " / " + HANDS[state.range(0)][1]);
 }
-BENCHMARK(BM_CoachColdDecision)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoachColdDecision)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_CoachWarmDecision(benchmark::State& state) {
     const auto s = Make(HANDS[state.range(0)][0], HANDS[state.range(0)][1]);
@@ -51,7 +53,7 @@ void BM_CoachWarmDecision(benchmark::State& state) {
     }
     state.SetLabel(std::string(HANDS[state.range(0)][0]) + " / " + HANDS[state.range(0)][1]);
 }
-BENCHMARK(BM_CoachWarmDecision)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoachWarmDecision)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // Every two-card hand against every up card (the first decision of each deal), each from a cold cache:
 // the mean over deals of a fresh deck.
