@@ -179,6 +179,25 @@ TEST_F(Coach, StatisticsCountTheRoundAndSurviveInTheStore) {
     EXPECT_EQ(Credit(), 1350);
 }
 
+// Insurance bought against a dealer blackjack: the stake and the insurance come back, so the round's net
+// is 0 (a push in the statistics), with the insurance counted as bought and paid.
+TEST_F(Coach, InsuranceIsCountedAndInTheRoundsNet) {
+    Run("shoe SK DA S9 D10\nclick betting/bet1/bet3\nclick gameButton/deal");
+    ASSERT_TRUE(UntilState(CBlackJack::GS_INSURANCE));
+    for (int i = 0; i < 240 && popupLog.insuranceOffers == 0; ++i)
+        t.Step();
+    ASSERT_EQ(popupLog.insuranceOffers, 1);
+    popupLog.pendingAnswer(true);
+    ASSERT_TRUE(UntilState(CBlackJack::GS_RESULT));
+    ASSERT_TRUE(UntilIdle());
+    const CRoundStats& s = CRoundStats::GetInstance();
+    EXPECT_EQ(s.insuranceBought, 1);
+    EXPECT_EQ(s.insurancePaid, 1);
+    EXPECT_EQ(s.pushed, 1);
+    EXPECT_EQ(s.net, (std::deque<int64_t>{0}));
+    EXPECT_EQ(Credit(), 1000);
+}
+
 TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {
     Run("shoe S10 D9 H9 D8\nclick betting/bet1/bet3\nclick gameButton/deal");
     StandToTheEnd();
