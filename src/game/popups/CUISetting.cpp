@@ -89,7 +89,7 @@ void CUISetting::OnClickSupport() {
 
 void CUISetting::OnClickStats() {
     Show(false);
-    if (CUIStats* stats = CUIStats::GetInstance())
+    if (CUIStats* stats = UIMANAGER::CUIManager::GetInstance().GetStats())
         stats->Open();
 }
 

@@ -12,11 +12,10 @@
 #include "game/coach/CTableWatch.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
+#include "services/UIMANAGER/CUIManager.h"
 
 #include <algorithm>
 #include <cmath>
-
-CUIStats* CUIStats::mInstance = nullptr;
 
 namespace {
 constexpr float PI = 3.14159265358979f;
@@ -28,13 +27,14 @@ void SetText(engine::Node* root, const std::string& path, const std::string& tex
 } // namespace
 
 void CUIStats::Awake() {
-    mInstance = this;
+    UIMANAGER::CUIManager::GetInstance().SetStats(this);
     Show(false);
 }
 
 void CUIStats::OnDestroy() {
-    if (mInstance == this)
-        mInstance = nullptr;
+    auto& ui = UIMANAGER::CUIManager::GetInstance();
+    if (ui.GetStats() == this)
+        ui.SetStats(nullptr);
 }
 
 void CUIStats::Init() {

@@ -2,7 +2,7 @@
 // The statistics and table-options popup, opened from the settings panel: the kept statistics, a line
 // chart of the net chips over the last 100 rounds, the switches of what the table shows (the strategy
 // coach, the deck's fingerprint and the Cut button), the keyboard keys, and the fairness records of the
-// last rounds, each checked again as it is shown. Reached through GetInstance (set at creation).
+// last rounds, each checked again as it is shown. Registered with the popup registry (GetStats).
 #include <string>
 #include <vector>
 
@@ -17,8 +17,6 @@ class Text;
 class CUIStats : public engine::Component {
 public:
     static constexpr size_t FAIRNESS_SHOWN = 4; // records listed, newest first
-
-    static CUIStats* GetInstance() { return mInstance; }
 
     void Open();
     void Close();
@@ -39,7 +37,6 @@ private:
     void Refresh();
     void DrawChart();
 
-    static CUIStats* mInstance;
     bool mInit = false;
     engine::Handle<engine::Node> mChart;
     std::vector<engine::Handle<engine::Node>> mSegments;

@@ -36,6 +36,7 @@ void CUIManager::ClosePopup() {
     mSetting.Close();
     mShop.Close();
     mSupport.Close();
+    mStats.Close();
     mMsgBox.Close();
 }
 

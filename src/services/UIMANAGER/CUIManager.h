@@ -21,6 +21,7 @@ class CUISetting;
 class CUITerm;
 class CUIShop;
 class CUISupport;
+class CUIStats;
 class CUIMsgBox;
 
 namespace UIMANAGER {
@@ -39,12 +40,14 @@ public:
     template <OpenablePopup T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetShop(T* popUp) { mShop = CPopupEntry::Of(popUp); }
     template <Popup T> void SetSupport(T* popUp) { mSupport = CPopupEntry::Of(popUp); }
+    template <OpenablePopup T> void SetStats(T* popUp) { mStats = CPopupEntry::Of(popUp); }
     template <MessageBox T> void SetMsgBox(T* msgBox) { mMsgBox = CPopupEntry::Of(msgBox); }
     void SetInsurance(std::nullptr_t) { mInsurance = {}; }
     void SetSetting(std::nullptr_t) { mSetting = {}; }
     void SetTerm(std::nullptr_t) { mTerm = {}; }
     void SetShop(std::nullptr_t) { mShop = {}; }
     void SetSupport(std::nullptr_t) { mSupport = {}; }
+    void SetStats(std::nullptr_t) { mStats = {}; }
     void SetMsgBox(std::nullptr_t) { mMsgBox = {}; }
     void SetTop(CUITop* popUp);
     void SetLoading(CUILoading* loading);
@@ -54,6 +57,7 @@ public:
     template <class T = CUITerm> T* GetTerm() const { return mTerm.Get<T>(); }
     template <class T = CUIShop> T* GetShop() const { return mShop.Get<T>(); }
     template <class T = CUISupport> T* GetSupport() const { return mSupport.Get<T>(); }
+    template <class T = CUIStats> T* GetStats() const { return mStats.Get<T>(); }
     template <class T = CUIMsgBox> T* GetMsgBox() const { return mMsgBox.Get<T>(); }
     CUITop* GetTop() const;
     bool HasTerm() const { return mTerm.IsRegistered(); }
@@ -89,6 +93,7 @@ private:
     CPopupEntry mTerm;
     CPopupEntry mShop;
     CPopupEntry mSupport;
+    CPopupEntry mStats;
     CPopupEntry mTop;
     CPopupEntry mMsgBox;
     CPopupEntry mLoading;

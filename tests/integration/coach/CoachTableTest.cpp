@@ -216,6 +216,10 @@ TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {
     Run("click popups/stats/closebtn");
     EXPECT_FALSE(Active("popups/stats"));
     EXPECT_TRUE(Active("coach/fingerprint"));
+    // The top bar's home button closes it like every popup.
+    Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3\nclick top/home_btn\nwait "
+        "0.3");
+    EXPECT_FALSE(Active("popups/stats"));
 }
 
 // A key taps its button only where a tap would: shown, interactable and not covered.
