@@ -3,8 +3,7 @@
 #include "BLACK_JACK/CBJCardInfo.h"
 #include "BLACK_JACK/CCardNames.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "G_UTIL/CSha256.h"
 
 namespace BLACK_JACK {
 
@@ -41,18 +40,14 @@ std::string_view Field(std::string_view line, size_t& pos) {
 } // namespace
 
 bool CFairnessProof::NewSalt(Salt& salt) {
-    return RAND_bytes(salt.data(), static_cast<int>(salt.size())) == 1;
+    return G_UTIL::CSha256::RandomBytes(salt);
 }
 
 std::string CFairnessProof::Commit(const Salt& salt, const std::vector<int32_t>& order) {
     const std::string names = CCardNames::Join(order);
-    std::string message(salt.begin(), salt.end());
-    message += names;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(message.data(), message.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        return "";
-    return Hex(digest, length);
+    std::vector<uint8_t> message(salt.begin(), salt.end());
+    message.insert(message.end(), names.begin(), names.end());
+    return G_UTIL::CSha256::Hex(G_UTIL::CSha256::Hash(message));
 }
 
 std::string CFairnessProof::Fingerprint(const std::string& commit) {
