@@ -376,11 +376,10 @@ void CTableWatch::ShowFingerprint() {
     const bool shown = IsFairnessShown() && !mFingerprint.empty();
     if (engine::Text* t = mFingerprintText.Get()) {
         std::string text = "Deck sealed: " + mFingerprint;
-        if (table && table->GetCut() > 0)
+        if (!mCommitted && table && !betting)
+            text = "Cards forced: this round is not provable";
+        else if (table && table->GetCut() > 0)
             text += "  \xC2\xB7  cut " + std::to_string(table->GetCut());
-        else if (!mCommitted && !mFingerprint.empty() && table &&
-                 table->GetGameStatus() != CBlackJack::GS_IDLE)
-            text = "This round is not provable";
         t->SetText(text);
     }
     CUIUtil::Show(mFingerprintNode.Get(), shown);
