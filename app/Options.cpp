@@ -85,6 +85,8 @@ const char* UsageText() {
            "  --ca-file FILE         trust only this CA certificate (PEM) for HTTPS\n"
            "  --store desktop|scripted  purchase store (scripted: answers set by 'purchase ...' lines)\n"
            "  --trace-saves          log 'credit save N written' after each credit save\n"
+           "  --store-file FILE      the desktop store's record of unconsumed purchases\n"
+           "                         (default: purchases.json in the data folder)\n"
 #endif
         ;
 }
@@ -173,6 +175,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--trace-saves") {
             o.traceSaves = true;
+        } else if (a == "--store-file") {
+            if (!value(o.storeFile))
+                return false;
 #endif
         } else {
             error = "unknown option " + Shown(a);

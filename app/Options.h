@@ -26,6 +26,9 @@ struct Options {
     bool fairnessLog = false;
     std::string verifyRound; // one fairness record line
     bool verifyRoundGiven = false;
+    // The desktop store's record of purchases not yet consumed (default: in the data folder); a test
+    // puts it outside a data folder it fills up, as a phone's store lives outside the game's storage.
+    std::string storeFile;
 };
 
 // Parses argv; false with a message in error for a bad option.

@@ -1,5 +1,6 @@
 #include "PlatformSetup.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/headless/HeadlessUrlOpener.h"
@@ -53,7 +54,12 @@ bool SetUpPlatform(const Options& o, engine::Platform& platform, std::string& er
         }
         platform.SetPurchaseService(std::make_unique<engine::ScriptedStore>(std::move(*products)));
     } else {
-        platform.SetPurchaseService(std::make_unique<engine::DesktopStore>());
+        engine::DesktopStore::Config config;
+        // Paid and not yet stored by the game: offered again at the next start.
+        config.recordPath = o.storeFile.empty()
+                                ? (std::filesystem::path(o.dataDir) / "purchases.json").string()
+                                : o.storeFile;
+        platform.SetPurchaseService(std::make_unique<engine::DesktopStore>(std::move(config)));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Tablora: options, the backend (SDL2 window or headless), the scene, and the frame loop.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "CommandLineTools.h"
 #include "DefaultAssetDir.h"
+#include "ErrorWindow.h"
 #include "Options.h"
 #include "PlatformSetup.h"
 #include "engine/assets/ResourceLoader.h"
@@ -15,12 +17,13 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScopedCurrent.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Application.h"
 #include "engine/script/ClickCounter.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlBackend.h"
-#include "game/GameComponents.h"
+#include "game/CGameSession.h"
 
 namespace fs = std::filesystem;
 
@@ -34,13 +37,37 @@ std::string ExeDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-std::string DefaultDataDir() {
-    char* pref = SDL_GetPrefPath("Tablora", "Tablora");
-    if (!pref)
+// The user's data folder, or empty with the reason. On Linux it is worked out here, not by
+// SDL_GetPrefPath, which creates whatever its environment names: HOME="" would give a folder at the
+// file system's root, and a relative XDG_DATA_HOME one under the current folder.
+std::string DefaultDataDir(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto absolute = [](const char* v) { return v && v[0] == '/'; };
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (absolute(xdg))
+        base = xdg; // a relative one is to be ignored, as the XDG rules say
+    else if (absolute(home))
+        base = std::string(home) + "/.local/share";
+    else {
+        why = home ? "HOME is \"" + std::string(home).substr(0, 80) + "\", not a folder's full path"
+                   : "HOME is not set";
         return "";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/Tablora/Tablora/";
+#else
+    char* pref = SDL_GetPrefPath("Tablora", "Tablora");
+    if (!pref) {
+        why = SDL_GetError();
+        return "";
+    }
     std::string dir = pref;
     SDL_free(pref);
     return dir;
+#endif
 }
 } // namespace
 
@@ -56,28 +83,32 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (HasCommandLineTool(opt))
-        return RunCommandLineTool(opt, [&] { return opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir; });
+        return RunCommandLineTool(opt, [&] {
+            std::string why;
+            return opt.dataDir.empty() ? DefaultDataDir(why) : opt.dataDir;
+        });
     if (!opt.logFile.empty() && !engine::Log::SetFile(opt.logFile))
         std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
     if (opt.assetDir.empty())
         opt.assetDir = DefaultAssetDir(ExeDir());
-    if (opt.dataDir.empty())
-        opt.dataDir = DefaultDataDir();
     if (opt.dataDir.empty()) {
-        engine::Log::Error("no data folder; use --data-dir DIR");
-        return 1;
+        std::string why;
+        opt.dataDir = DefaultDataDir(why);
+        if (opt.dataDir.empty()) {
+            ReportStartError("no data folder (" + why + "); use --data-dir DIR", opt.headless);
+            return 1;
+        }
     }
-    std::error_code ec;
-    fs::create_directories(opt.dataDir, ec);
 
+    // Every process-wide current object below is installed by a scoped owner, so each return takes
+    // back exactly what was installed before it.
     engine::ManualClock manualClock;
     engine::SystemClock systemClock;
+    engine::ScopedClock clockScope(opt.headless ? static_cast<engine::Clock&>(manualClock) : systemClock);
     std::unique_ptr<engine::Backend> backend;
     if (opt.headless) {
-        engine::Clock::Set(&manualClock);
         backend = std::make_unique<engine::HeadlessBackend>(manualClock);
     } else {
-        engine::Clock::Set(&systemClock);
         auto sdl = std::make_unique<engine::SdlBackend>();
         sdl->SetClock(&systemClock);
         backend = std::move(sdl);
@@ -88,6 +119,9 @@ int main(int argc, char** argv) {
     bopt.assetDir = opt.assetDir;
     if (!backend->Init(bopt))
         return 1;
+    // Only once the game can run: a start refused for want of a display leaves nothing behind.
+    std::error_code ec;
+    fs::create_directories(opt.dataDir, ec);
 
     engine::ScriptRunner script;
     if (!opt.script.empty() && !script.LoadFile(opt.script, error)) {
@@ -95,76 +129,66 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    int status = 0;
-    {
-        engine::Scene scene;
-        engine::Scene::SetCurrent(&scene);
-        scene.SetAudio(backend->GetAudio());
-        scene.SetScreenSize(backend->GetScreenSize());
-        engine::ResourceLoader resources(opt.assetDir);
-        engine::ResourceLoader::SetCurrent(&resources);
-        // Platform services: destroyed before the scene they poll (declared after it).
-        engine::Platform platform;
-        if (!SetUpPlatform(opt, platform, error)) {
-            std::cerr << "tablora: " << error << "\n";
-            return 1;
-        }
-        engine::Platform::SetCurrent(&platform);
-        platform.AttachTo(scene);
-        AddPlatformScriptCommands(script, platform);
-
-        GameStartup startup{opt.dataDir, &script, opt.traceSaves};
-        if (!StartGame(startup)) {
-            // One data folder has one writer; a second game would play on without keeping anything.
-            std::cerr << "tablora: another Tablora is running on the data folder " << opt.dataDir
-                      << "; close it first, or start this one with another --data-dir\n";
-            StopGame();
-            engine::ResourceLoader::SetCurrent(nullptr);
-            engine::Scene::SetCurrent(nullptr);
-            return 1;
-        }
-#ifdef TABLORA_TESTING
-        engine::RegisterTestComponents();
-#endif
-        const bool sceneFile = opt.scene.size() > 5 && opt.scene.substr(opt.scene.size() - 5) == ".json";
-        if (!(sceneFile ? engine::SceneLoader::LoadSceneFile(opt.scene, scene, resources)
-                        : engine::SceneLoader::LoadScene(opt.scene, scene, resources)))
-            return 1;
-
-        for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-            if (!backend->PumpEvents(scene) || scene.IsQuitRequested())
-                break;
-            // The script runs after the frame's step, so its first line sees the table started.
-            scene.Step();
-            if (!opt.script.empty()) {
-                const auto s = script.Tick(scene, backend.get());
-                if (s == engine::ScriptRunner::Status::Failed) {
-                    std::cerr << script.GetFailure() << "\n";
-                    status = 1;
-                    break;
-                }
-                if (s == engine::ScriptRunner::Status::Passed)
-                    break;
-            }
-            backend->Present(scene);
-            // Nothing moves until the next input: sleep for it instead of ticking. A script sleeps only
-            // inside a wait, and no longer than the wait has left.
-            const double idle = opt.script.empty() ? kIdleForever : script.GetIdleAllowance();
-            if (idle > 0 && scene.IsQuiet())
-                script.PassTime(backend->WaitForInput(scene.GetTargetFrameRate(), idle));
-            else
-                backend->WaitNextTick(scene.GetTargetFrameRate());
-        }
-        if (status == 0 && !opt.script.empty() &&
-            script.GetStatus() == engine::ScriptRunner::Status::Running) {
-            std::cerr << "script not finished when the game stopped\n";
-            status = 1;
-        }
-        StopGame();
-        engine::Platform::SetCurrent(nullptr);
-        engine::ResourceLoader::SetCurrent(nullptr);
-        engine::Scene::SetCurrent(nullptr);
+    // The game's session outlives the scene, whose popups and table still reach its pieces as they go.
+    CGameSession session(GameStartup{opt.dataDir, &script, opt.traceSaves});
+    if (session.IsHeldElsewhere()) {
+        // One data folder has one writer; a second game would play on without keeping anything.
+        ReportStartError("another Tablora is running on the data folder " + opt.dataDir +
+                             "; close it first, or start this one with another --data-dir",
+                         opt.headless);
+        return 1;
     }
-    engine::Clock::Set(nullptr);
+    engine::Scene scene;
+    engine::ScopedCurrent<engine::Scene> sceneScope(&scene);
+    scene.SetAudio(backend->GetAudio());
+    scene.SetScreenSize(backend->GetScreenSize());
+    engine::ResourceLoader resources(opt.assetDir);
+    engine::ScopedCurrent<engine::ResourceLoader> resourcesScope(&resources);
+    // Platform services: destroyed before the scene they poll (declared after it).
+    engine::Platform platform;
+    if (!SetUpPlatform(opt, platform, error)) {
+        std::cerr << "tablora: " << error << "\n";
+        return 1;
+    }
+    engine::ScopedCurrent<engine::Platform> platformScope(&platform);
+    platform.AttachTo(scene);
+    AddPlatformScriptCommands(script, platform);
+#ifdef TABLORA_TESTING
+    engine::RegisterTestComponents();
+#endif
+    const bool sceneFile = opt.scene.size() > 5 && opt.scene.substr(opt.scene.size() - 5) == ".json";
+    if (!(sceneFile ? engine::SceneLoader::LoadSceneFile(opt.scene, scene, resources)
+                    : engine::SceneLoader::LoadScene(opt.scene, scene, resources)))
+        return 1;
+
+    int status = 0;
+    for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+        if (!backend->PumpEvents(scene) || scene.IsQuitRequested())
+            break;
+        // The script runs after the frame's step, so its first line sees the table started.
+        scene.Step();
+        if (!opt.script.empty()) {
+            const auto s = script.Tick(scene, backend.get());
+            if (s == engine::ScriptRunner::Status::Failed) {
+                std::cerr << script.GetFailure() << "\n";
+                status = 1;
+                break;
+            }
+            if (s == engine::ScriptRunner::Status::Passed)
+                break;
+        }
+        backend->Present(scene);
+        // Nothing moves until the next input: sleep for it instead of ticking. A script sleeps only
+        // inside a wait, and no longer than the wait has left.
+        const double idle = opt.script.empty() ? kIdleForever : script.GetIdleAllowance();
+        if (idle > 0 && scene.IsQuiet())
+            script.PassTime(backend->WaitForInput(scene.GetTargetFrameRate(), idle));
+        else
+            backend->WaitNextTick(scene.GetTargetFrameRate());
+    }
+    if (status == 0 && !opt.script.empty() && script.GetStatus() == engine::ScriptRunner::Status::Running) {
+        std::cerr << "script not finished when the game stopped\n";
+        status = 1;
+    }
     return status;
 }

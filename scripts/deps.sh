@@ -21,7 +21,6 @@ PKGS=(
   libpcre2-dev
   nlohmann-json3-dev
   libcairo2-dev # asset generation only
-  libvorbis-dev
   # fonts: the game's faces (core), the generators' Condensed faces (extra), glyphs DejaVu lacks (nanum)
   fonts-dejavu-core
   fonts-dejavu-extra
@@ -41,10 +40,11 @@ PKGS=(
   xvfb
   xauth
   xdotool
+  x11-utils # xwininfo: finds SDL's message window, which names itself in UTF-8 only
+  xfonts-base # SDL's X11 message window draws with core X fonts; without them it cannot show
   bc
-  sox
+  ffmpeg # EBU R128 true peak and loudness of the packaged sounds (e2e_recorded_mix)
   imagemagick
-  procps
   # packaging: the menu entry's check, the .deb's library dependencies and CPack's file probe
   desktop-file-utils
   appstream

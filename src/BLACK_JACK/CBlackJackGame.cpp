@@ -96,6 +96,20 @@ void CBlackJackGame::CutDeck(int32_t cut) {
     std::rotate(mCardList.begin(), mCardList.begin() + static_cast<std::ptrdiff_t>(at), mCardList.end());
 }
 
+bool CBlackJackGame::UseShoe(const CardList& shoe) {
+    if (shoe.size() != static_cast<size_t>(CBJCardInfo::CARD_MAX))
+        return false;
+    std::array<bool, CBJCardInfo::CARD_MAX> seen{};
+    for (int32_t code : shoe) {
+        if (code < 0 || code >= CBJCardInfo::CARD_MAX || seen[static_cast<size_t>(code)])
+            return false;
+        seen[static_cast<size_t>(code)] = true;
+    }
+    mCardList = shoe;
+    mCardIndex = 0;
+    return true;
+}
+
 void CBlackJackGame::StartGame() {
     for (CardList* hand : {&mDealerCard, &mPlayerCard1, &mPlayerCard2, &mPlayerCard3, &mPlayerCard4})
         hand->clear();

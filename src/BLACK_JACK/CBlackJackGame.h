@@ -27,6 +27,11 @@ public:
     int32_t InitRandom();
     // A fresh, shuffled shoe; the deal position goes back to 0.
     void InitCardList();
+    // The shoe of this round in dealing order (its committed order, as a round journal keeps it).
+    const CardList& GetShoeOrder() const { return mCardList; }
+    // Takes a committed shoe instead of shuffling (a resumed round): false, and nothing changed, unless it
+    // holds each of the 52 codes once.
+    bool UseShoe(const CardList& shoe);
     // Empties every hand and deals player, dealer, player, dealer.
     void StartGame();
     // Deals the next card to player hand gameIndex, or to the dealer (gameIndex ignored); returns it.
@@ -36,8 +41,7 @@ public:
     // Dealing starts at shoe position cut (0..51) and wraps to the top: the player's cut of the shoe
     // shuffled before the bet. The deal position goes back to 0.
     void CutDeck(int32_t cut);
-    // The shoe in dealing order and how many of its cards have been dealt (the fairness record's reveal).
-    const CardList& GetCardList() const { return mCardList; }
+    // How many cards of the shoe have been dealt (the fairness record's reveal).
     int32_t GetDealtCount() const { return mCardIndex; }
 
     int32_t GetDealerCardCount() const { return static_cast<int32_t>(mDealerCard.size()); }

@@ -5,11 +5,11 @@
 namespace G_UTIL {
 
 void CMyTime::Catch() {
-    mOldTick = engine::Clock::Get().NowTicks();
+    mOldTick = engine::Clock::Get().MonotonicTicks();
 }
 
 float CMyTime::GetSecond() const {
-    return ToSecond(engine::Clock::Get().NowTicks() - mOldTick);
+    return ToSecond(engine::Clock::Get().MonotonicTicks() - mOldTick);
 }
 
 float CMyTime::ToSecond(int64_t tickCountLong) {

@@ -1,7 +1,7 @@
 #pragma once
-// A wall-clock stopwatch on the engine clock (local time, 100 ns ticks). Seconds are single precision:
-// the tick difference is converted to float, then multiplied by the float nearest 1e-7. The wall clock can
-// be set back, so a reading can be negative.
+// A stopwatch on the engine's monotonic clock (100 ns ticks), so setting the wall clock back (or the
+// autumn daylight-saving change) never stops it. Seconds are single precision: the tick difference is
+// converted to float, then multiplied by the float nearest 1e-7.
 #include <cstdint>
 
 namespace G_UTIL {

@@ -24,6 +24,20 @@ void CRandomUtil::InitRandom() {
     }
 }
 
+CRandomUtil::Owner::Owner() {
+    m_RND.reset();
+#ifdef TABLORA_TESTING
+    mObserver = nullptr;
+#endif
+}
+
+CRandomUtil::Owner::~Owner() {
+    m_RND.reset();
+#ifdef TABLORA_TESTING
+    mObserver = nullptr;
+#endif
+}
+
 void CRandomUtil::Discard(int32_t n) {
 #ifdef TABLORA_TESTING
     if (mObserver) {
@@ -108,10 +122,6 @@ void CRandomUtil::Notify(int32_t iMin, int32_t iMax, int32_t value) {
     mObserver(DrawRecord{type, iMin, iMax, static_cast<double>(value)});
 }
 
-void CRandomUtil::Testing::Reset() {
-    m_RND.reset();
-    mObserver = nullptr;
-}
 void CRandomUtil::Testing::Seed(uint32_t seed) {
     m_RND.emplace(seed);
 }

@@ -18,6 +18,16 @@ public:
     // Seeds once: millisecond as the seed, then second + 1 rounds of GetPercent and GetValue burnt.
     static void InitRandom();
 
+    // The generator's state belongs to one owner at a time (main's, a test's): unseeded when the owner
+    // is made and again when it goes, so one session never continues another's sequence.
+    class Owner {
+    public:
+        Owner();
+        ~Owner();
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+    };
+
     // Inline: the shoe burns hundreds of these per shuffle.
     static int32_t Get() { return DrawFull(*m_RND); }               // 0..2147483646
     static int32_t Get(int32_t iMax) { return DrawRange(0, iMax); } // 0..iMax-1, iMax >= 1
@@ -70,7 +80,6 @@ public:
 
     // Test-only controls, compiled out of release builds.
     struct Testing {
-        static void Reset();             // back to "not seeded", observer removed
         static void Seed(uint32_t seed); // seeded with a fixed seed, nothing burnt
         static bool IsSeeded();
         static void SetDrawObserver(DrawObserver o); // sees every primitive draw; empty removes

@@ -50,8 +50,12 @@ void CGameManager::Start() {
     engine::Application::SetTargetFrameRate(60);
     CUserData& userData = CUserData::GetInstance().Init();
     userData.Load();
+    // Once, on screen: a player whose saved chips were damaged must not just find 1,000 in their place.
+    if (const auto notice = userData.TakeLoadNotice())
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora", *notice);
     GetNode()->AddComponent<SOUND_MANAGER::CSoundManager>();
     CUISetting::ApplyStoredSound();
+    CUISetting::ApplyStoredFastPlay();
     AddTableController();
     if (userData.GetTermAndCondition() == 1)
         DestroyTermCanvas();
@@ -98,8 +102,14 @@ void CGameManager::CheckBackKey() {
     // The store's purchase sheet takes the key (it cancels the purchase).
     if (const auto* store = engine::Platform::Purchases(); store && store->IsSheetShowing())
         return;
-    UIMANAGER::CUIManager::GetInstance().OpenSelectMsgBox(
-        "Tablora", "Do you want to quit?", engine::Guard(this, [this](bool yes) { OnQuitResult(yes); }));
+    // The key closes the popup on top first; only at the bare table (or the terms) it asks to quit.
+    auto& ui = UIMANAGER::CUIManager::GetInstance();
+    if (ui.CloseTopPopup())
+        return;
+    const CBlackJack* table = CBlackJack::GetInstance();
+    const bool inRound = table && table->GetGameStatus() != CBlackJack::GS_IDLE;
+    ui.OpenSelectMsgBox("Tablora", inRound ? QUIT_IN_ROUND_TEXT : QUIT_TEXT,
+                        engine::Guard(this, [this](bool yes) { OnQuitResult(yes); }));
 }
 
 void CGameManager::UpdateScale() {
@@ -138,7 +148,9 @@ void CGameManager::AddDelayedActon(const CDelayedAction& action) {
 }
 
 void CGameManager::ProcessDelayedAction() {
-    mDelayedActions.Process(engine::Clock::Get().FrameTime());
+    // The scene's time scale is the fast play switch: the round's pauses run with its tweens.
+    const engine::Scene* scene = GetScene();
+    mDelayedActions.Process(engine::Clock::Get().FrameTime() * (scene ? scene->GetTimeScale() : 1.0f));
 }
 
 bool CGameManager::CheckEnabledAction() const {

@@ -13,6 +13,10 @@
 class CGameManager : public engine::Component {
 public:
     static CGameManager* GetInstance() { return mInstance; }
+    // The back key's question at the bare table, and during a round.
+    static constexpr const char* QUIT_TEXT = "Do you want to quit?";
+    static constexpr const char* QUIT_IN_ROUND_TEXT =
+        "Do you want to quit?\nThe round resumes at the next start.";
 
     void UpdateScale();
     void DestroyTermCanvas();

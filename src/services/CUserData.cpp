@@ -8,6 +8,8 @@
 #include "frame/CRandomUtil.h"
 
 #include <algorithm>
+#include <limits>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,22 @@ constexpr std::string_view KEY_TERMS = "tac";
 constexpr std::string_view KEY_CREDIT_UNREADABLE = "uc_unreadable";
 constexpr std::string_view KEY_TERMS_UNREADABLE = "tac_unreadable";
 constexpr int32_t TERMS_NOT_STORED = 2;
+// Receipts of the packs already credited, newest last, separated by spaces; written with "uc" in one write.
+constexpr std::string_view KEY_CREDITED_RECEIPTS = "iap_credited";
+// Enough to outlast any store's redelivery of unfinished purchases.
+constexpr size_t MAX_CREDITED_RECEIPTS = 64;
+constexpr std::string_view KEY_ROUND = "round";
+constexpr std::string_view KEY_ROUND_STAKED = "round_staked";
+constexpr std::string_view KEY_ROUND_UNREADABLE = "round_unreadable";
+constexpr int64_t CREDIT_MAX = std::numeric_limits<int64_t>::max();
+constexpr int64_t CREDIT_MIN = std::numeric_limits<int64_t>::min();
+
+// The cause at the end of a store error ("cannot write /x/settings.json.tmp-1: No space left on device"
+// gives "No space left on device"): the player needs the cause, not our file names.
+std::string Cause(const std::string& error) {
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
 
 using StoredValue = std::variant<std::string, int64_t>;
 
@@ -78,16 +96,20 @@ std::optional<int64_t> Decipher(const std::optional<std::string>& stored,
     return G_UTIL::CNumberText::ParseInt<int64_t>(*plain);
 }
 
-// Unsigned arithmetic: the credit wraps around instead of overflowing (undefined for signed types).
-int64_t Wrap(uint64_t v) {
-    return static_cast<int64_t>(v);
-}
 } // namespace
 
 CUserData& CUserData::GetInstance() {
     if (!mInstance)
-        mInstance = new CUserData(); // kept for the life of the process
+        mInstance = new CUserData(); // no owner: kept for the life of the process
     return *mInstance;
+}
+
+CUserData::Owner::Owner() : mPrevious(mInstance), mData(new CUserData()) {
+    mInstance = mData.get();
+}
+
+CUserData::Owner::~Owner() {
+    mInstance = mPrevious;
 }
 
 CUserData& CUserData::Init() {
@@ -149,35 +171,54 @@ void CUserData::Load() {
         engine::Log::Info("no stored credit; the credit this kinfo saved before is offered back from " +
                           *mRestoredFrom);
     mTotalCredit = mKey ^ credit.value_or(DEFAULT_UC);
+    mLoadNotice.reset();
+    if (!credit &&
+        (mUnreadableStored || (store && store->GetLoadState() == engine::SettingsStore::LoadState::Damaged)))
+        mLoadNotice = "Your saved chips could not be read, so you start again with 1,000 chips.\n"
+                      "Nothing of the old save is deleted.";
+    static_assert(DEFAULT_UC == 1000, "the notice names the default credit");
     LoadTermAndCondition();
     mInitialized = true;
 }
 
 bool CUserData::Save() {
+    return WriteCredit({});
+}
+
+bool CUserData::WriteCredit(const Extra& extra) {
+    auto fail = [this](std::string why) {
+        mSaveFailure = std::move(why);
+        return false;
+    };
     if (!mInitialized) {
         // The credit reads 0 before Load; writing it would wipe the stored one.
         engine::Log::Error("user data not loaded; credit not saved");
-        return false;
+        return fail("the saved chips were not read yet");
     }
     engine::SettingsStore* store = engine::SettingsStore::Current();
     if (!store) {
         engine::Log::Error("no settings store; credit not saved");
-        return false;
+        return fail("there is no data folder");
     }
     const std::optional<std::string> cipher =
         G_UTIL::AES256Cipher::AES_encrypt(std::to_string(GetTotalCredit()), mKeyInfo);
     if (!cipher) {
         // Without a key there is no cipher text; keep what is stored rather than overwrite it with nothing.
         engine::Log::Error("credit not saved: no usable kinfo key");
-        return false;
+        return fail("the game's key file is missing or damaged");
     }
     if (mUnreadableStored) {
         if (!KeepAside(*store, KEY_CREDIT_UNREADABLE, *mUnreadableStored))
-            return false; // logged by the store; do not replace what could not be kept aside
+            return fail(Cause(store->GetLastError())); // do not replace what could not be kept aside
         mUnreadableStored.reset();
     }
-    if (!store->SetString(KEY_CREDIT, *cipher))
-        return false; // logged by the store; memory keeps the credit and the next Save writes it
+    std::vector<std::pair<std::string_view, std::string_view>> values{{KEY_CREDIT, *cipher}};
+    for (const auto& [key, value] : extra)
+        values.emplace_back(key, value);
+    const bool written = store->SetStrings(values);
+    if (!written)
+        return fail(Cause(store->GetLastError())); // memory keeps the credit and the next Save writes it
+    mSaveFailure.reset();
 #ifdef TABLORA_TESTING
     if (tracedSaves >= 0)
         engine::Log::Info("credit save " + std::to_string(++tracedSaves) + " written");
@@ -190,12 +231,115 @@ bool CUserData::Save() {
     return true;
 }
 
+std::optional<std::string> CUserData::TakeStake(int64_t amount, const std::optional<std::string>& journal) {
+    const int64_t before = GetTotalCredit();
+    SubCredit(amount);
+    if (journal ? SaveJournal(*journal, amount) : Save())
+        return std::nullopt;
+    SetCredit(before);
+    return mSaveFailure.value_or("unknown error");
+}
+
+std::vector<std::string> CUserData::CreditedReceipts() const {
+    std::vector<std::string> receipts;
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store || !store->HoldsString(KEY_CREDITED_RECEIPTS))
+        return receipts;
+    std::istringstream in(store->GetString(KEY_CREDITED_RECEIPTS));
+    for (std::string r; in >> r;)
+        receipts.push_back(r);
+    return receipts;
+}
+
+CUserData::PurchaseCredit CUserData::CreditPurchase(int64_t amount, const std::string& receipt) {
+    if (receipt.empty() || receipt.find_first_of(" \t\r\n") != std::string::npos) {
+        engine::Log::Error("purchase without a usable receipt; not credited");
+        return PurchaseCredit::Refused;
+    }
+    if (!mInitialized) {
+        engine::Log::Error("user data not loaded; purchase not credited");
+        return PurchaseCredit::Refused;
+    }
+    std::vector<std::string> receipts = CreditedReceipts();
+    if (std::find(receipts.begin(), receipts.end(), receipt) != receipts.end()) {
+        engine::Log::Info("purchase already credited; not credited again");
+        return PurchaseCredit::AlreadyCredited;
+    }
+    receipts.push_back(receipt);
+    if (receipts.size() > MAX_CREDITED_RECEIPTS)
+        receipts.erase(receipts.begin(), receipts.end() - MAX_CREDITED_RECEIPTS);
+    std::string joined;
+    for (const std::string& r : receipts)
+        joined += (joined.empty() ? "" : " ") + r;
+    const int64_t before = GetTotalCredit();
+    AddCredit(amount);
+    if (WriteCredit({{KEY_CREDITED_RECEIPTS, joined}}))
+        return PurchaseCredit::Credited;
+    SetCredit(before);
+    // The failed write left both values in the store's memory: put back the ones storage holds, together,
+    // so that no later write can store the pack without its receipt or the receipt without the pack.
+    receipts.pop_back();
+    std::string previous;
+    for (const std::string& r : receipts)
+        previous += (previous.empty() ? "" : " ") + r;
+    if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        if (const auto cipher = G_UTIL::AES256Cipher::AES_encrypt(std::to_string(before), mKeyInfo))
+            store->SetStrings({{KEY_CREDIT, *cipher}, {KEY_CREDITED_RECEIPTS, previous}});
+    return PurchaseCredit::NotSaved;
+}
+
+bool CUserData::SaveJournal(const std::string& journal, int64_t staked) {
+    return WriteCredit(
+        {{KEY_ROUND, journal}, {KEY_ROUND_STAKED, journal.empty() ? "" : std::to_string(staked)}});
+}
+
+std::string CUserData::GetJournal() const {
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    return store && store->HoldsString(KEY_ROUND) ? store->GetString(KEY_ROUND) : std::string();
+}
+
+std::optional<int64_t> CUserData::GetJournalStaked() const {
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store || !store->HoldsString(KEY_ROUND_STAKED))
+        return std::nullopt;
+    return G_UTIL::CNumberText::ParseInt<int64_t>(store->GetString(KEY_ROUND_STAKED));
+}
+
+int64_t CUserData::ReturnUnreadableJournal() {
+    engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store)
+        return 0;
+    const int64_t staked = std::max<int64_t>(0, GetJournalStaked().value_or(0));
+    if (store->HasKey(KEY_ROUND))
+        KeepAside(*store, KEY_ROUND_UNREADABLE,
+                  store->HoldsString(KEY_ROUND) ? StoredValue(store->GetString(KEY_ROUND))
+                                                : StoredValue(store->GetInt(KEY_ROUND)));
+    AddCredit(staked);
+    if (!SaveJournal("", 0))
+        engine::Log::Error("the stakes of an unreadable round are back in memory, not yet saved");
+    return staked;
+}
+
+bool CUserData::CanHold(int64_t amount) const {
+    return amount <= 0 || GetTotalCredit() <= CREDIT_MAX - amount;
+}
+
+std::optional<std::string> CUserData::TakeLoadNotice() {
+    return std::exchange(mLoadNotice, std::nullopt);
+}
+
 void CUserData::AddCredit(int64_t credit) {
-    SetCredit(Wrap(static_cast<uint64_t>(GetTotalCredit()) + static_cast<uint64_t>(credit)));
+    int64_t sum = 0;
+    if (__builtin_add_overflow(GetTotalCredit(), credit, &sum))
+        sum = credit > 0 ? CREDIT_MAX : CREDIT_MIN;
+    SetCredit(sum);
 }
 
 void CUserData::SubCredit(int64_t credit) {
-    SetCredit(Wrap(static_cast<uint64_t>(GetTotalCredit()) - static_cast<uint64_t>(credit)));
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(GetTotalCredit(), credit, &difference))
+        difference = credit < 0 ? CREDIT_MAX : CREDIT_MIN;
+    SetCredit(difference);
 }
 
 void CUserData::SetCredit(int64_t credit) {
@@ -244,9 +388,6 @@ int64_t CUserData::ParseLong(std::string_view value, int64_t defaultValue) {
 }
 
 #ifdef TABLORA_TESTING
-void CUserData::Testing::Reset() {
-    GetInstance() = CUserData();
-}
 void CUserData::Testing::Remask(int64_t mask) {
     GetInstance().Remask(mask);
 }

@@ -15,16 +15,33 @@
 // "uc", its kept-aside entry is removed. A "tac" that is not an integer is treated the same way:
 // logged, counted as not accepted, kept aside under "tac_unreadable..." before the next write.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 class CUserData {
 public:
     static constexpr int64_t DEFAULT_UC = 1000;
 
     static CUserData& GetInstance();
+
+    // The process's user data belongs to one owner at a time (main's, a test's): made fresh with the
+    // owner and gone with it, so nothing of one session is left for the next. Outside any owner
+    // GetInstance makes one that lives as long as the process.
+    class Owner {
+    public:
+        Owner();
+        ~Owner();
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+
+    private:
+        CUserData* mPrevious;
+        std::unique_ptr<CUserData> mData;
+    };
 
     // Draws the mask and reads the key text; logs "kinfo not found" when the resource is missing.
     CUserData& Init();
@@ -36,9 +53,47 @@ public:
     // tries again.
     bool Save();
     bool IsInitialized() const { return mInitialized; }
+    // Why the last Save failed, in words for the player ("No space left on device"); none once a Save
+    // succeeded. While it is set the credit in memory is ahead of storage, so nothing new may be staked.
+    const std::optional<std::string>& GetSaveFailure() const { return mSaveFailure; }
+
+    // Takes a stake: the credit less amount, saved at once. When the save fails the credit goes back to
+    // what it was, nothing is staked, and the answer is the reason (GetSaveFailure). Saves first what an
+    // earlier failed save left in memory, so a table that stopped plays again as soon as saving works.
+    // With a journal, the round's journal is written in the same write as the credit.
+    std::optional<std::string> TakeStake(int64_t amount, const std::optional<std::string>& journal = {});
+
+    // The journal of the round in progress, kept with the credit in the settings file: what the table
+    // needs to resume a round that a killed game left (its text is the table's own; empty: no round), and
+    // the chips staked in it (decimal text), so that a journal that cannot be read can give them back.
+    // SaveJournal writes the credit, the journal and its stakes in one write (true when stored).
+    bool SaveJournal(const std::string& journal, int64_t staked);
+    std::string GetJournal() const;
+    std::optional<int64_t> GetJournalStaked() const;
+    // A journal that cannot be read: kept aside ("round_unreadable", ".1", ...), its stakes given back to
+    // the credit, and the journal cleared, in one write. Answers the chips given back.
+    int64_t ReturnUnreadableJournal();
+
+    enum class PurchaseCredit {
+        Credited,        // the credit and the receipt are in storage: the purchase may be consumed
+        AlreadyCredited, // this receipt was credited before (a store answering twice): nothing added
+        NotSaved,        // the save failed: nothing added, the purchase stays with the store
+        Refused,         // no receipt, or nothing saved yet to credit (see the log)
+    };
+    // Adds a bought pack to the credit together with its receipt, in one write: a receipt is never
+    // credited twice, and a credit that did not reach storage is taken back (the store keeps the purchase
+    // and delivers it again).
+    PurchaseCredit CreditPurchase(int64_t amount, const std::string& receipt);
+    // Whether amount more chips fit under the largest credit.
+    bool CanHold(int64_t amount) const;
+
+    // What the player must be told about the loaded values, once (a damaged stored credit that started
+    // over at DEFAULT_UC); none when there is nothing to say or it was taken already.
+    std::optional<std::string> TakeLoadNotice();
 
     int64_t GetTotalCredit() const { return mKey ^ mTotalCredit; }
-    // Memory only, 64-bit two's complement with wrap-around; the caller decides when to Save.
+    // Memory only; the caller decides when to Save. Sums saturate at the largest and smallest 64-bit
+    // credit instead of wrapping around.
     void AddCredit(int64_t credit);
     void SubCredit(int64_t credit);
     void SetCredit(int64_t credit);
@@ -53,8 +108,6 @@ public:
 #ifdef TABLORA_TESTING
     // Test-only controls, compiled out of release builds.
     struct Testing {
-        // Back to the state of a new process (the singleton lives for the whole test program).
-        static void Reset();
         // Replaces the mask, keeping the credit.
         static void Remask(int64_t mask);
         static int64_t Mask();
@@ -81,6 +134,12 @@ private:
     std::optional<std::variant<std::string, int64_t>> mUnreadableStored;
     // The kept-aside entry Load offered back: removed once a Save has written the credit under "uc".
     std::optional<std::string> mRestoredFrom;
+    using Extra = std::vector<std::pair<std::string_view, std::string>>;
+    bool WriteCredit(const Extra& extra);
+    std::vector<std::string> CreditedReceipts() const;
+
+    std::optional<std::string> mSaveFailure;
+    std::optional<std::string> mLoadNotice;
     // The stored "tac" was not an integer: kept aside before the acceptance is written.
     std::optional<std::variant<std::string, int64_t>> mUnreadableTerms;
 };

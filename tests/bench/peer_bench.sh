@@ -2,17 +2,22 @@
 # tests/bench/peer_bench.sh [TABLORA_BINARY]
 #
 # Tablora side by side with a peer card game, Debian's aisleriot (installed with apt-get when missing), in
-# one run under one Xvfb at 1366x768. Every figure is the median of BENCH_RUNS (default 5) runs after one
-# warm-up run; each line shows both games, the ratio tablora / aisleriot and the target.
+# one run under one Xvfb at 1366x768 that never resets (-noreset: as in a desktop session, the server keeps
+# what the first client set up, so a later launch of aisleriot does not start GL again to choose its
+# visuals). Every figure is the median of BENCH_RUNS (default 5) runs after one warm-up run; each line shows
+# both games, the ratio tablora / aisleriot and the target.
 #   first frame    launch to the first mapped window showing drawn content, both measured by
 #                  tests/bench/peer/first_frame (X events; XGetImage after each DAMAGE event; the same
-#                  for both)
+#                  for both), and the same for a bare SDL2 software window (tests/bench/peer/bare_window,
+#                  built here): the floor under Tablora's figure. The three are run in turn, run by run,
+#                  so a change in the machine's load falls on all of them
 #   idle CPU       10 s at the betting screen with sound off (switched off in the settings panel) and with
 #                  the music on; aisleriot: 10 s on a new Klondike deal (no music, sound off by default)
 #   peak memory    VmHWM at the end of a scripted split round; aisleriot: as long a time of play, dealing
 #                  from the stock every 0.5 s
 #   round CPU      CPU from Deal to the end of a scripted round, software rendering; aisleriot: CPU
-#                  while dealing from the stock every 0.5 s
+#                  while dealing from the stock every 0.5 s; for each, the X server's CPU over the same
+#                  stretch (what presenting the frames costs it)
 # CPU is utime + stime of the whole process from /proc/<pid>/stat, sampled every 0.1 s. Tablora runs with
 # SDL_AUDIODRIVER=dummy (it mixes in real time, as with a sound card) and a fresh data folder with the
 # terms accepted. The split round sets the shoe, so it needs a test build (default build/tablora). A
@@ -61,8 +66,10 @@ cleanup() {
 }
 trap cleanup EXIT
 c++ -O2 -std=c++20 -o "$tmp/first_frame" "$repo/tests/bench/peer/first_frame.cpp" -lX11 -lXdamage
+# shellcheck disable=SC2046
+cc -O2 -o "$tmp/bare_window" "$repo/tests/bench/peer/bare_window.c" $(pkg-config --cflags --libs sdl2)
 
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$tmp/display")
@@ -86,7 +93,8 @@ sample() {
     done
 }
 
-# launch NAME CMD...: starts CMD with its output in $tmp/NAME.log and its samples in $tmp/NAME.samples.
+# launch NAME CMD...: starts CMD with its output in $tmp/NAME.log and its samples in $tmp/NAME.samples,
+# the X server's over the same time in $tmp/NAME.xsamples.
 launch() {
     local name=$1
     shift
@@ -95,6 +103,8 @@ launch() {
     PID=$!
     sample "$PID" "$T0" >"$tmp/$name.samples" &
     SPID=$!
+    sample "$xvfb" "$T0" >"$tmp/$name.xsamples" &
+    XSPID=$!
 }
 # finish MS: waits until the process ends or MS milliseconds have passed since the launch (then ends
 # it); STATUS is its exit status, or "killed".
@@ -110,6 +120,8 @@ finish() {
         wait "$PID" 2>/dev/null || STATUS=$?
     fi
     wait "$SPID" 2>/dev/null || true
+    kill "$XSPID" 2>/dev/null || true
+    wait "$XSPID" 2>/dev/null || true
 }
 
 # cpu_between FILE FROM_MS TO_MS: % of one core between the first samples at or after the two times
@@ -160,6 +172,9 @@ measure_first_frame_game() {
     "${game_env[@]}" "$tmp/first_frame" "$game" --data-dir "$(data_dir)" 2>/dev/null | awk '{ print $2 }'
 }
 measure_first_frame_sol() { $(sol_env) "$tmp/first_frame" "$sol" 2>/dev/null | awk '{ print $2 }'; }
+measure_first_frame_bare() {
+    "${game_env[@]}" "$tmp/first_frame" "$tmp/bare_window" 2>/dev/null | awk '{ print $2 }'
+}
 
 # idle_game SCRIPT: CPU from 5 s to 15 s after launch.
 measure_idle_game() {
@@ -196,8 +211,13 @@ scripted_round() {
     fi
 }
 measure_peak_game() { scripted_round split && peak_mb "$tmp/split.samples"; }
-# From the Deal click (about 2.5 s after launch) to the end of the round.
-measure_round_game() { scripted_round round && cpu_between "$tmp/round.samples" 2500 ""; }
+# last_ms NAME: the time of the last sample of the game's run.
+last_ms() { tail -n 1 "$tmp/$1.samples" | awk '{ print $1 }'; }
+# From the Deal click (about 2.5 s after launch) to the end of the round: "GAME/X" (% of a core each).
+measure_round_game() {
+    scripted_round round || return 0
+    echo "$(cpu_between "$tmp/round.samples" 2500 "")/$(cpu_between "$tmp/round.xsamples" 2500 "$(last_ms round)")"
+}
 
 # play_sol NAME: aisleriot dealing from the stock every 0.5 s, from 2 s to 10 s after launch.
 play_sol() {
@@ -212,21 +232,60 @@ play_sol() {
     finish 0
 }
 measure_peak_sol() { play_sol play && peak_mb "$tmp/play.samples"; }
-measure_round_sol() { play_sol play && cpu_between "$tmp/play.samples" 2000 10000; }
+measure_round_sol() {
+    play_sol play && echo "$(cpu_between "$tmp/play.samples" 2000 10000)/$(cpu_between "$tmp/play.xsamples" 2000 10000)"
+}
+
+# median_of VALUES: the median of each /-separated field of the values ("1/5 3/4 2/6" gives "2/5").
+median_of() {
+    local fields i out="" col
+    fields=$(echo "$1" | awk '{ print split($1, a, "/") }')
+    for i in $(seq "$fields"); do
+        col=$(echo "$1" | tr ' ' '\n' | grep . | cut -d/ -f"$i" | median)
+        out="$out${out:+/}$col"
+    done
+    echo "$out"
+}
 
 # figure NAME: one warm-up and $runs measured runs of measure_NAME; prints the median or "n/a: why".
 figure() {
     local first values="" v
     case " ${BENCH_ONLY:-$1} " in *" $1 "*) ;; *) echo "n/a: skipped (BENCH_ONLY)"; return ;; esac
     first=$("measure_$1")
-    case $first in "n/a"* | "") echo "${first:-n/a: no figure}"; return ;; esac
+    case $first in "n/a"* | "" | */ | /*) echo "${first:-n/a: no figure}"; return ;; esac
     for _ in $(seq "$runs"); do
         v=$("measure_$1")
-        case $v in "n/a"* | "") echo "${v:-n/a: no figure}"; return ;; esac
+        case $v in "n/a"* | "" | */ | /*) echo "${v:-n/a: no figure}"; return ;; esac
         values="$values $v"
     done
     echo "$1:$values" >>"$tmp/runs.txt"
-    echo "$values" | median
+    median_of "$values"
+}
+
+# interleaved NAME...: one warm-up of each, then $runs rounds that run each once in turn; the median of each
+# goes to $tmp/NAME.median ("n/a: why" when a run gave none).
+interleaved() {
+    local name v
+    local -A values=()
+    for name in "$@"; do
+        case " ${BENCH_ONLY:-$name} " in *" $name "*) ;; *) echo "n/a: skipped (BENCH_ONLY)" >"$tmp/$name.median"; continue ;; esac
+        v=$("measure_$name")
+        case $v in "n/a"* | "") echo "${v:-n/a: no figure}" >"$tmp/$name.median" ;; *) values[$name]="" ;; esac
+    done
+    for _ in $(seq "$runs"); do
+        for name in "$@"; do
+            [ -n "${values[$name]+set}" ] || continue
+            v=$("measure_$name")
+            case $v in
+            "n/a"* | "") echo "${v:-n/a: no figure}" >"$tmp/$name.median"; unset "values[$name]" ;;
+            *) values[$name]="${values[$name]} $v" ;;
+            esac
+        done
+    done
+    for name in "${!values[@]}"; do
+        echo "$name:${values[$name]}" >>"$tmp/runs.txt"
+        echo "${values[$name]}" | median >"$tmp/$name.median"
+    done
 }
 
 ratio() {
@@ -245,8 +304,10 @@ row() { printf '%-26s %-10s %-10s %-6s %s\n' "$@"; }
 
 echo "peer bench: $game vs $sol ($(dpkg-query -W -f='${Version}' aisleriot)), DISPLAY $DISPLAY 1366x768," \
     "median of $runs runs after a warm-up, $(nproc) cores, as $( ((${#as_user[@]})) && echo nobody || id -un)"
-ff_game=$(figure first_frame_game)
-ff_sol=$(figure first_frame_sol)
+interleaved first_frame_game first_frame_bare first_frame_sol
+ff_game=$(cat "$tmp/first_frame_game.median")
+ff_bare=$(cat "$tmp/first_frame_bare.median")
+ff_sol=$(cat "$tmp/first_frame_sol.median")
 idle_game=$(figure idle_game_off)
 idle_sol=$(figure idle_sol)
 idle_clock=$(figure idle_sol_clock)
@@ -259,6 +320,8 @@ round_sol=$(figure round_sol)
 row figure tablora aisleriot ratio target
 row "first frame (ms)" "${ff_game%%:*}" "${ff_sol%%:*}" "$(ratio "$ff_game" "$ff_sol")" \
     "under 80 and ahead of aisleriot: $(verdict "$ff_game" 'v < 80 && v < p' "$ff_sol")"
+row "  bare SDL2 window" "${ff_bare%%:*}" "-" "$(ratio "$ff_game" "$ff_bare")" \
+    "tablora within 1.25x: $(verdict "$ff_game" 'v <= 1.25 * p' "$ff_bare")"
 row "idle, sound off (% core)" "${idle_game%%:*}" "${idle_sol%%:*}" "$(ratio "$idle_game" "$idle_sol")" \
     "at or below aisleriot: $(verdict "$idle_game" 'v <= p' "$idle_sol")"
 row "  aisleriot, clock running" "-" "${idle_clock%%:*}" "$(ratio "$idle_game" "$idle_clock")" \
@@ -266,9 +329,15 @@ row "  aisleriot, clock running" "-" "${idle_clock%%:*}" "$(ratio "$idle_game" "
 row "idle, music on (% core)" "${music_game%%:*}" "-" "-" "under 2: $(verdict "$music_game" 'v < 2')"
 row "peak memory (MB)" "${peak_game%%:*}" "${peak_sol%%:*}" "$(ratio "$peak_game" "$peak_sol")" \
     "under 50 (split round): $(verdict "$peak_game" 'v < 50')"
-row "round CPU (% core)" "${round_game%%:*}" "${round_sol%%:*}" "$(ratio "$round_game" "$round_sol")" \
-    "under 20, software: $(verdict "$round_game" 'v < 20')"
-for v in "first frame|$ff_game" "idle, sound off|$idle_game" "music on|$music_game" "split round|$peak_game" \
+# A round's figures are "game/X server".
+split_round() { case $1 in n/a*) echo "$1|$1" ;; *) echo "${1%%/*}|${1#*/}" ;; esac; }
+IFS='|' read -r rg rgx <<<"$(split_round "$round_game")"
+IFS='|' read -r rs rsx <<<"$(split_round "$round_sol")"
+row "round CPU (% core)" "${rg%%:*}" "${rs%%:*}" "$(ratio "$rg" "$rs")" \
+    "under 2.5, software: $(verdict "$rg" 'v < 2.5')"
+row "  X server, same stretch" "${rgx%%:*}" "${rsx%%:*}" "$(ratio "$rgx" "$rsx")" \
+    "under 0.5: $(verdict "$rgx" 'v < 0.5')"
+for v in "first frame|$ff_game" "bare SDL2 window|$ff_bare" "idle, sound off|$idle_game" "music on|$music_game" "split round|$peak_game" \
     "animated round|$round_game" "aisleriot first frame|$ff_sol" "aisleriot idle|$idle_sol" "aisleriot clock|$idle_clock" \
     "aisleriot play|$peak_sol"; do
     case ${v#*|} in n/a*) echo "  ${v%%|*}: ${v#*|}" ;; esac

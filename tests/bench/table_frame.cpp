@@ -1,13 +1,15 @@
 // CPU time of one headless frame of the real table at the busiest moment of a split round: the frame with
 // the most running tweens (cards turning and gathering, chip stacks flying, the win counter) while a split
 // round is settled, the draw list built as the backend does. Each iteration plays rounds on the real scene
-// until one can be split, plays it to the end, and reports the thread CPU time of that one frame (manual
-// time).
+// through its buttons, as a player taps them (declining every insurance offer), until one can be split,
+// plays it to the end, and reports the thread CPU time of that one frame (manual time) and of the
+// slowest frame. A table that cannot be brought to that round stops the bench with the reason.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Selectable.h"
-#include "game/GameComponents.h"
+#include "game/CGameSession.h"
 #include "game/table/CBlackJack.h"
 #include "services/CUserData.h"
 
@@ -38,6 +40,7 @@ struct Table {
     engine::ManualClock clock;
     engine::HeadlessBackend backend{clock};
     engine::ResourceLoader resources{TABLORA_ASSET_DIR};
+    std::optional<CGameSession> session; // outlives the scene
     engine::Scene scene;
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tablora-bench-" + std::to_string(::getpid()));
@@ -49,7 +52,7 @@ struct Table {
         engine::ResourceLoader::SetCurrent(&resources);
         backend.Init(engine::BackendOptions{});
         scene.SetAudio(backend.GetAudio());
-        StartGame(GameStartup{dir.string(), nullptr});
+        session.emplace(GameStartup{dir.string(), nullptr});
         engine::SettingsStore::Current()->SetInt("tac", 1);
         engine::SceneLoader::LoadScene(std::string("scenes/table"), scene, resources);
         Step();
@@ -57,7 +60,6 @@ struct Table {
         CUserData::GetInstance().SetCredit(1'000'000'000);
     }
     ~Table() {
-        StopGame();
         engine::ResourceLoader::SetCurrent(nullptr);
         engine::Scene::SetCurrent(nullptr);
         engine::Clock::Set(nullptr);
@@ -71,63 +73,125 @@ struct Table {
         backend.Present(scene);
         clock.Advance(1.0 / 60);
     }
+    int declined = 0; // insurance offers answered
+
     CBlackJack& Game() { return *CBlackJack::GetInstance(); }
-    void Until(int32_t state) {
-        for (int i = 0; i < 60 * 60 && Game().GetGameStatus() != state; ++i)
-            Step();
+    int32_t State() { return Game().GetGameStatus(); }
+
+    // Whether the control under UICanvas is shown and can be pressed.
+    bool Offered(const std::string& uiPath) {
+        engine::Node* n = scene.Find("UICanvas/" + uiPath);
+        auto* button = n ? n->GetComponent<engine::Selectable>() : nullptr;
+        return button && n->IsActiveInHierarchy() && button->IsInteractable();
     }
-    // Frames until the player may act on a card in place: Stand is offered again.
-    void UntilPlayerCanAct() {
-        engine::Node* stand = scene.Find("UICanvas/gameButton/stand");
-        auto* button = stand ? stand->GetComponent<engine::Selectable>() : nullptr;
-        if (!button)
-            return;
-        Step(); // a hand change shows Stand for the moment the badges swap
-        for (int i = 0; i < 60 * 5 &&
-                        !(button->IsInteractable() && Game().GetGameStatus() == CBlackJack::GS_PLAYER_STEP);
-             ++i)
-            Step();
-        for (int i = 0; i < 15; ++i) // past the badge swap of a hand change
-            Step();
-        for (int i = 0; i < 60 * 5 && !button->IsInteractable(); ++i)
-            Step();
+    // A tap on the control, as a player's finger gives it, and the frame that takes it.
+    void Tap(const std::string& uiPath) {
+        engine::Node* n = scene.Find("UICanvas/" + uiPath);
+        const engine::Vec2 at = scene.WorldToScreen(n->GetWorldPosition());
+        scene.QueuePointerDown(at);
+        scene.QueuePointerUp(at);
+        Step();
+    }
+    // Answers every question the table puts between the player's steps: the insurance offer under a
+    // dealer's ace is declined. True when it tapped.
+    bool AnswerQuestions() {
+        if (!Offered("popups/insurance/no_btn"))
+            return false;
+        Tap("popups/insurance/no_btn");
+        ++declined;
+        return true;
+    }
+    // Frames until `done` holds, answering what the table asks on the way; false after maxSeconds of
+    // game time, with `why` naming the state it was stuck in.
+    template <typename Done>
+    bool Until(Done done, const char* what, std::string& why, double maxSeconds = 30) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+            if (done())
+                return true;
+            if (!AnswerQuestions())
+                Step();
+        }
+        if (done())
+            return true;
+        why = std::string("the table did not reach ") + what + " in " + std::to_string(maxSeconds) +
+              " s of game time (stuck in state " + std::to_string(State()) + ")";
+        return false;
     }
 };
+
+// Plays rounds as a player who declines insurance, splits a pair and otherwise stands, until a split round
+// reaches the dealer's turn. False with `why` when the table cannot be brought there.
+bool PlayToSplitRoundsDealer(Table& table, std::string& why) {
+    constexpr int kMaxRounds = 300;       // an opening pair of equal value comes about one round in eight
+    constexpr int kRoundFrames = 60 * 60; // a minute of game time; a round takes about 15 s
+    for (int round = 0; round < kMaxRounds; ++round) {
+        const auto canBet = [&] {
+            return table.State() == CBlackJack::GS_IDLE &&
+                   (table.Offered("gameButton/rebet") || table.Offered("betting/bet1/bet3"));
+        };
+        if (!table.Until(canBet, "betting", why))
+            return false;
+        if (table.Offered("gameButton/rebet")) { // the last round's bet again, then Deal
+            table.Tap("gameButton/rebet");
+            table.Tap("gameButton/dealregame");
+        } else {
+            table.Tap("betting/bet1/bet3");
+            table.Tap(table.Offered("gameButton/deal") ? "gameButton/deal" : "gameButton/dealregame");
+        }
+        bool dealt = false; // the round left the betting state
+        int frames = 0;
+        for (; frames < kRoundFrames; ++frames) {
+            if (table.AnswerQuestions())
+                continue;
+            const int32_t state = table.State();
+            dealt = dealt || state != CBlackJack::GS_IDLE;
+            const bool split = table.Game().GetGameCount() > 1;
+            if (split && (state == CBlackJack::GS_DEALER_STEP || state == CBlackJack::GS_RESULT))
+                return true;
+            if (dealt && state == CBlackJack::GS_IDLE)
+                break; // an unsplit round is over: the next one
+            if (state == CBlackJack::GS_PLAYER_STEP) {
+                // A tap the table is not ready for (a card still moving) is refused: tapped again later.
+                if (!split && table.Offered("gameButton/split")) {
+                    table.Tap("gameButton/split");
+                    continue;
+                }
+                if (table.Offered("gameButton/stand")) {
+                    table.Tap("gameButton/stand");
+                    continue;
+                }
+            }
+            table.Step();
+        }
+        if (frames == kRoundFrames) {
+            why = std::string("a round did not end in a minute of game time (") +
+                  (dealt ? "stuck in state " + std::to_string(table.State()) : "the deal was not taken") +
+                  ")";
+            return false;
+        }
+    }
+    why = "no pair to split in " + std::to_string(kMaxRounds) + " rounds";
+    return false;
+}
 
 void BM_SplitRoundBusiestFrame(benchmark::State& state) {
     const auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     Table table;
     size_t busiestTweens = 0;
-    double slowestSum = 0;
+    double slowestSum = 0, busiestSum = 0;
     for (auto _ : state) {
-        CBlackJack& game = table.Game();
-        // Rounds until the opening hand is a pair.
-        for (;;) {
-            table.Until(CBlackJack::GS_IDLE);
-            game.OnBet(100);
-            game.OnDealReGame();
-            game.OnDeal();
-            table.Until(CBlackJack::GS_PLAYER_STEP);
-            if (game.GetGameStatus() == CBlackJack::GS_PLAYER_STEP && game.GetRules().CheckSplitable(0))
-                break;
-            game.OnPlayerStand();
-            table.Until(CBlackJack::GS_RESULT);
-        }
-        game.StartSplitStep();
-        table.Until(CBlackJack::GS_PLAYER_STEP);
-        table.UntilPlayerCanAct();
-        game.OnPlayerStand();
-        table.UntilPlayerCanAct();
-        game.OnPlayerStand();
-        if (game.GetGameStatus() == CBlackJack::GS_PLAYER_STEP) {
-            state.SkipWithError("the split round did not reach the dealer");
+        std::string why;
+        if (!PlayToSplitRoundsDealer(table, why)) {
+            state.SkipWithError(why.c_str());
             break;
         }
+        CBlackJack& game = table.Game();
         // From the dealer's turn to idle: time each frame, keep the one with the most tweens running.
         double busiestTime = 0;
         double slowest = 0;
         size_t mostTweens = 0;
-        for (int i = 0; i < 60 * 20 && !(game.GetGameStatus() == CBlackJack::GS_IDLE && i > 0); ++i) {
+        int frames = 0;
+        for (; frames < 60 * 20 && !(game.GetGameStatus() == CBlackJack::GS_IDLE && frames > 0); ++frames) {
             const size_t tweens = engine::TweenManager::Of(table.scene).GetActiveCount();
             const double before = ThreadCpuSeconds();
             table.Step();
@@ -138,14 +202,22 @@ void BM_SplitRoundBusiestFrame(benchmark::State& state) {
                 busiestTime = spent;
             }
         }
+        if (game.GetGameStatus() != CBlackJack::GS_IDLE) {
+            state.SkipWithError("the split round did not settle in 20 s of game time");
+            break;
+        }
         busiestTweens = mostTweens;
         slowestSum += slowest;
+        busiestSum += busiestTime;
         state.SetIterationTime(busiestTime);
     }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
     state.counters["tweens"] = static_cast<double>(busiestTweens);
-    // The slowest frame of the settled round, whatever its cause, averaged over the iterations.
-    state.counters["slowest_us"] =
-        state.iterations() ? slowestSum / static_cast<double>(state.iterations()) * 1e6 : 0;
+    // The busiest frame (the iteration time) and the slowest frame of the settled round, whatever its
+    // cause, each averaged over the iterations.
+    state.counters["busiest_us"] = busiestSum / n * 1e6;
+    state.counters["slowest_us"] = slowestSum / n * 1e6;
+    state.counters["insurance_declined"] = table.declined;
     engine::Log::SetSink(previousSink);
 }
 BENCHMARK(BM_SplitRoundBusiestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);

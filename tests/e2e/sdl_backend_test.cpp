@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,9 @@
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlAudioRamp.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlMixLimiter.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -110,8 +113,17 @@ TEST_F(SdlAudioTest, ClipPlaysForItsLengthAndLoopsWhenAsked) {
 
 TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
     const int v = audio->CreateVoice();
-    audio->Play(v, shortClip, false, 1);
-    audio->Pause(v);
+    // The mixer runs on its own thread: a test thread stalled between Play and Pause (a loaded machine, a
+    // sanitizer build) may find the clip over before it pauses it, and a pause then rightly does nothing.
+    // So the pause is checked to have taken hold first, and made again on a new start if it came too late;
+    // from then on nothing but Resume may end the sound, however long the wait.
+    bool held = false;
+    for (int attempt = 0; attempt < 20 && !held; ++attempt) {
+        audio->Play(v, shortClip, false, 1);
+        audio->Pause(v);
+        held = audio->IsPaused(v);
+    }
+    ASSERT_TRUE(held) << "the clip ended before every pause";
     std::this_thread::sleep_for(500ms); // longer than the clip: paused, so it must not have ended
     EXPECT_TRUE(audio->IsPlaying(v));
     EXPECT_TRUE(audio->IsPaused(v));
@@ -124,12 +136,14 @@ TEST_F(SdlAudioTest, PausedVoiceHoldsItsSoundUntilResumed) {
 }
 
 // The loudest sample the mixer put out since the last reset (the post-mix hook runs on the audio thread).
+// It takes the limiter's place, so it gives the mix back the headroom the limiter would.
 std::atomic<int> gPeak{0};
 void TrackPeak(void*, Uint8* stream, int bytes) {
     const auto* samples = reinterpret_cast<const Sint16*>(stream);
     int peak = 0;
     for (int i = 0; i < bytes / 2; ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        peak = std::max(peak,
+                        static_cast<int>(std::abs(static_cast<int>(samples[i])) * SdlMixLimiter::HEADROOM));
     gPeak = std::max(gPeak.load(), peak);
 }
 
@@ -192,6 +206,54 @@ TEST_F(SdlAudioTest, OneShotsPlayBesideTheMainClipAndStopWithIt) {
     EXPECT_FALSE(audio->IsPlaying(music));
     EXPECT_EQ(audio->GetOneShotChannelCount(music), 0);
     EXPECT_TRUE(audio->IsPlaying(other));
+}
+
+// A stopped sound fades out over the release ramp instead of being cut, while its voice plays its next
+// sound at once on another channel; the faded channel is freed once silent.
+TEST_F(SdlAudioTest, AStopFadesOutWhileTheVoicePlaysOn) {
+    const int v = audio->CreateVoice();
+    audio->Play(v, longClip, true, 1);
+    audio->PlayOneShot(v, longClip, 1);
+    const int playing = Mix_Playing(-1);
+    EXPECT_EQ(playing, 2);
+    audio->Stop(v);
+    EXPECT_FALSE(audio->IsPlaying(v));
+    audio->Play(v, longClip, true, 1);
+    EXPECT_TRUE(audio->IsPlaying(v));
+    EXPECT_EQ(Mix_Playing(-1), 3) << "the two stopped sounds still fade out beside the new one";
+    std::this_thread::sleep_for(200ms); // a few mixer buffers: the ramp is 8 ms
+    audio->SuspendWhenSilent(10);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// The ramp and the limiter on samples: the ramp reaches silence in 8 ms, step by step; the limiter
+// gives a quiet mix back its headroom unchanged and holds a mix that would clip under its ceiling.
+TEST(SdlMixTest, RampAndLimiterShapeTheSamples) {
+    SdlAudioRamp ramp;
+    std::vector<int16_t> tone(2 * 1024, 20000);
+    ramp.Process(tone.data(), 1024, 2);
+    EXPECT_EQ(tone[2000], 20000) << "no change until released";
+    ramp.Release();
+    ramp.Process(tone.data(), 1024, 2);
+    EXPECT_LT(tone[0], 20000);
+    EXPECT_GT(tone[300], 0);
+    EXPECT_EQ(tone[2 * 400], 0) << "silent after about 8 ms (353 frames at 44.1 kHz)";
+    EXPECT_TRUE(ramp.IsSilent());
+    for (int i = 2; i < 600; i += 2)
+        EXPECT_LE(tone[i], tone[i - 2]) << "falls without a step back up";
+
+    SdlMixLimiter limiter;
+    std::vector<int16_t> quiet(2 * 512, 4000), loud(2 * 4410);
+    limiter.Process(quiet.data(), 512, 2);
+    EXPECT_EQ(quiet[100], static_cast<int16_t>(4000 * SdlMixLimiter::HEADROOM));
+    for (size_t i = 0; i < loud.size(); ++i) // a sum of sounds at twice full scale, once mixed down
+        loud[i] = static_cast<int16_t>(32000 * std::sin(i * 0.05));
+    limiter.Process(loud.data(), 4410, 2);
+    int top = 0;
+    for (int16_t x : loud)
+        top = std::max(top, std::abs(static_cast<int>(x)));
+    EXPECT_LE(top, static_cast<int>(SdlMixLimiter::CEILING * 32768) + 1);
+    EXPECT_GT(top, 30000);
 }
 
 TEST_F(SdlAudioTest, ManyOneShotsGrowTheMixerInsteadOfDroppingSounds) {
@@ -590,6 +652,21 @@ TEST_F(SdlTextTest, AMissingBoldFaceFallsBackToTheRegularOneLoggedOnce) {
         fontErrors += line.text.find("cannot open font") != std::string::npos;
     EXPECT_EQ(fontErrors, 1);
     EXPECT_TRUE(log.Contains("bold texts use the regular face"));
+}
+
+TEST_F(SdlTextTest, WithEveryFontMissingEachMissingFaceIsNamed) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sdl_nofonts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    LogCapture log;
+    Draw("1,000", true, true, dir.string()); // bold: its face and then the regular stand-in are tried
+    std::filesystem::remove_all(dir);
+    for (const char* face : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}) {
+        int named = 0;
+        for (const auto& line : log.Lines())
+            named += line.text.find("cannot open font") != std::string::npos &&
+                     line.text.find(face) != std::string::npos;
+        EXPECT_EQ(named, 1) << face;
+    }
 }
 
 // A counting credit makes a new text every frame. The cache keeps to its byte budget across frames, yet

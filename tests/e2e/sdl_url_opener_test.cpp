@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Scene.h"
 #include "engine/sdl/SdlUrlOpener.h"
 
 namespace {
@@ -72,6 +73,38 @@ TEST_F(SdlUrlOpenerTest, OnlyWebAddressesAreOpened) {
     for (const char* bad : {"--help", "file:///etc/passwd", "javascript:alert(1)", ""})
         EXPECT_FALSE(opener.OpenURL(bad)) << bad;
     EXPECT_FALSE(fs::exists(dir / "opened"));
+}
+
+// The form with an answer runs xdg-open and hears its exit status on the frames that follow: an opener
+// that exists but fails is a failure, as a missing one is.
+TEST_F(SdlUrlOpenerTest, AnOpenerThatFailsIsAnsweredAsNotOpened) {
+    engine::Scene scene;
+    engine::Scene* previous = engine::Scene::Current();
+    engine::Scene::SetCurrent(&scene);
+    setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
+    for (const int status : {1, 0}) {
+        SCOPED_TRACE(status);
+        const fs::path script = dir / "bin" / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nexit " << status << "\n";
+        ::chmod(script.c_str(), 0755);
+        engine::SdlUrlOpener opener;
+        int answers = 0;
+        bool opened = false;
+        opener.OpenURL("https://www.tablora.example/quenlo/terms", [&](bool ok) { ++answers, opened = ok; });
+        for (int i = 0; i < 500 && answers == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            scene.Step();
+        }
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(opened, status == 0);
+    }
+    setenv("PATH", (dir / "nothing").c_str(), 1);
+    bool answered = false, opened = true;
+    engine::SdlUrlOpener().OpenURL("https://www.tablora.example/",
+                                   [&](bool ok) { answered = true, opened = ok; });
+    EXPECT_TRUE(answered) << "no opener at all is answered at once";
+    EXPECT_FALSE(opened);
+    engine::Scene::SetCurrent(previous);
 }
 
 TEST(SdlUrlOpenerPath, FindsExecutablesInPathFolders) {

@@ -6,13 +6,15 @@ Listens on 127.0.0.1 (a free port, written to PORTFILE once it listens). Each PO
 line in LOGFILE: path, the headers that matter, the body as received (hex) and the form fields decoded by
 Python's own parser. With REPLYFILE the reply is read from it at each request (first line the HTTP
 status, the rest the body as it stands); without, replies go by path: /ok -> {"result":"success"},
-/empty -> 200 without a body, /fail500 -> 500, anything else -> 404.
+/empty -> 200 without a body, /fail500 -> 500, /slow -> {"result":"success"} after 3 s (a server the
+client gives up on), anything else -> 404.
 """
 import http.server
 import json
 import os
 import ssl
 import sys
+import time
 import urllib.parse
 
 cert, key, portfile, logfile = sys.argv[1:5]
@@ -64,12 +66,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         }
         with open(logfile, "a", encoding="utf-8") as f:
             f.write(json.dumps(record, ensure_ascii=False) + "\n")
-        status, reply = self.reply()
-        self.send_response(status)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(reply)))
-        self.end_headers()
-        self.wfile.write(reply)
+        if self.path == "/slow":
+            time.sleep(3)
+            status, reply = 200, b'{"result":"success"}'
+        else:
+            status, reply = self.reply()
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(reply)))
+            self.end_headers()
+            self.wfile.write(reply)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            self.close_connection = True  # the client gave up waiting (a cancelled request)
 
 
 server = http.server.HTTPServer(("127.0.0.1", 0), Handler)

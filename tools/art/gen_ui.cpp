@@ -41,10 +41,15 @@ void goldStroke(cairo_t* cr, double width) {
 // costs little in looks, while a 2x felt is four times the pixels to decode at start-up, to hold in memory
 // and to scale down on every frame the software renderer draws. It has no alpha: it is drawn without
 // blending.
+//
+// Larger than the 1366 x 768 layout, which sits in its middle: the felt fills the whole screen at every
+// aspect from 4:3 (1366 x 1024 of layout units visible) to 21:9 (1820 x 768), with no edge of its own.
 void felt() {
+    const double FW = 1866, FH = 1024;
     const double W = 1366, H = 768;
-    Canvas c(W, H, 1.0, true);
+    Canvas c(FW, FH, 1.0, true);
     cairo_t* cr = c.cr();
+    cairo_translate(cr, (FW - W) / 2, (FH - H) / 2);
     cairo_pattern_t* g = cairo_pattern_create_radial(W / 2, H * 0.45, 60, W / 2, H * 0.45, 900);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.13, 0.50, 0.29);
     cairo_pattern_add_color_stop_rgb(g, 0.55, 0.08, 0.36, 0.20);
@@ -591,7 +596,7 @@ void popups() {
     button("insurance/no_btn", 200, 64, kRed, "NO THANKS", 22);
 
     // settings
-    panel("setting/panel", 520, 400, "SETTINGS");
+    panel("setting/panel", 600, 660, "SETTINGS");
     for (int on = 0; on < 2; ++on) {
         const double W = 260, H = 72;
         Canvas c(W, H);
@@ -631,7 +636,54 @@ void popups() {
         cairo_fill(cr);
         save(c, on ? "setting/sndon" : "setting/sndoff");
     }
+    // the music switch beside it: a pair of quavers, struck through while off
+    for (int on = 0; on < 2; ++on) {
+        const double W = 260, H = 72;
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        labelledButton(cr, W, H, on ? kGreen : kGrey, "");
+        const double sx = 40, sy = H / 2 - 0.5;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        for (double dx : {0.0, 16.0}) {
+            cairo_save(cr);
+            cairo_translate(cr, sx + dx, sy + 9);
+            cairo_scale(cr, 1.3, 1.0);
+            cairo_arc(cr, 0, 0, 4.6, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+        }
+        cairo_set_line_width(cr, 2.4);
+        cairo_move_to(cr, sx + 5.4, sy + 9);
+        cairo_line_to(cr, sx + 5.4, sy - 12);
+        cairo_line_to(cr, sx + 21.4, sy - 15);
+        cairo_line_to(cr, sx + 21.4, sy + 9);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 4);
+        cairo_move_to(cr, sx + 5.4, sy - 10.5);
+        cairo_line_to(cr, sx + 21.4, sy - 13.5);
+        cairo_stroke(cr);
+        if (!on) {
+            cairo_set_line_width(cr, 2.6);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, sx - 6, sy + 16);
+            cairo_line_to(cr, sx + 30, sy - 18);
+            cairo_stroke(cr);
+        }
+        std::string label = on ? "MUSIC ON" : "MUSIC OFF";
+        textPath(cr, label, Font::CondensedBold, 24, 156, sy + 1.4);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+        cairo_fill(cr);
+        textPath(cr, label, Font::CondensedBold, 24, 156, sy);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        save(c, on ? "setting/muson" : "setting/musoff");
+    }
     button("setting/supportbtn", 260, 72, kBlue, "SUPPORT");
+    // fast play: the same two faces as the sound switch, and the rules behind a button
+    button("setting/faston", 260, 72, kGreen, "FAST PLAY ON");
+    button("setting/fastoff", 260, 72, kGrey, "FAST PLAY OFF");
+    button("setting/rulesbtn", 260, 72, kBlue, "HOW TO PLAY");
+    panel("setting/rulespanel", 1000, 660, "HOW TO PLAY");
 
     // shop
     panel("shop/panel", 680, 560, "SHOP");
@@ -705,9 +757,9 @@ void popups() {
     button("support/send_btn", 200, 64, kGreen, "SEND");
 
     // terms dialog
-    panel("term/panel", 760, 600, "TERMS & PRIVACY");
+    panel("term/panel", 1100, 740, "TERMS & PRIVACY");
     {
-        const double W = 640, H = 160;
+        const double W = 1000, H = 160;
         Canvas c(W, H);
         cairo_t* cr = c.cr();
         roundedRect(cr, 2, 2, W - 4, H - 4, 10);

@@ -16,6 +16,14 @@ namespace {
 constexpr int SR = 44100;
 constexpr double TAU = 6.283185307179586;
 
+// Loudness of each kind of sound (LUFS, as loudness() measures it). The effects sit in bands, the button
+// click quietest, then the cards, the chips and the result stings; the music sits about 8 dB under them.
+constexpr double MUSIC_LUFS = -23, INTRO_LUFS = -22;
+constexpr double CLICK_LUFS = -23, CARD_LUFS = -19.5, CHIP_LUFS = -17.5, STING_LUFS = -14.5,
+                 LOSE_LUFS = -15.5;
+// Card movements come from the shoe, on the dealer's right.
+constexpr double SHOE_PAN = 0.35;
+
 class Rng {
 public:
     explicit Rng(uint64_t seed) : mState(seed) {}
@@ -104,6 +112,14 @@ struct Biquad {
         b.a2 = (1 - alpha) / a0;
         return b;
     }
+    // Takes another filter's coefficients and keeps this one's state.
+    void retune(const Biquad& o) {
+        b0 = o.b0;
+        b1 = o.b1;
+        b2 = o.b2;
+        a1 = o.a1;
+        a2 = o.a2;
+    }
     double run(double x) { // transposed direct form II
         double y = b0 * x + z1;
         z1 = b1 * x - a1 * y + z2;
@@ -188,42 +204,32 @@ void bell(Buf& b, double t0, double midi, double dur, double vel, double pan) {
     }
 }
 
+// The tail runs until it is 60 dB down and then fades to zero, so no kick ends in a step.
 void kick(Buf& b, double t0, double vel) {
     double phase = 0;
-    for (long i = 0, n = idx(0.3); i < n; ++i) {
+    const double len = 0.83, fade = 0.08;
+    for (long i = 0, n = idx(len); i < n; ++i) {
         double t = static_cast<double>(i) / SR;
         phase += TAU * (48 + 80 * std::exp(-t / 0.03)) / SR;
-        b.add(idx(t0) + i, std::sin(phase) * std::exp(-t / 0.12) * vel, 0);
+        double tail = std::min(1.0, (len - t) / fade);
+        b.add(idx(t0) + i, std::sin(phase) * std::exp(-t / 0.12) * tail * vel, 0);
     }
 }
 
 void noiseHit(Buf& b, Rng& rng, double t0, double len, double decay, Biquad filter, double vel, double pan) {
     for (long i = 0, n = idx(len); i < n; ++i) {
         double t = static_cast<double>(i) / SR;
-        double e = std::min(1.0, t / 0.001) * std::exp(-t / decay);
+        double e = std::min(1.0, t / 0.001) * std::exp(-t / decay) * std::min(1.0, (len - t) / 0.01);
         b.add(idx(t0) + i, filter.run(rng.noise()) * e * vel, pan);
     }
 }
 
+// A ride tick around 8 kHz rather than open high-passed noise, which washes the whole top end.
 void hat(Buf& b, Rng& rng, double t0, double vel, bool open = false) {
-    noiseHit(b, rng, t0, open ? 0.3 : 0.08, open ? 0.09 : 0.022, Biquad::highpass(7000, 0.7), vel, 0.3);
+    noiseHit(b, rng, t0, open ? 0.3 : 0.08, open ? 0.09 : 0.022, Biquad::bandpass(8000, 0.9), vel, 0.3);
 }
 void brush(Buf& b, Rng& rng, double t0, double vel) {
     noiseHit(b, rng, t0, 0.25, 0.07, Biquad::bandpass(2600, 0.6), vel, -0.15);
-}
-
-// A chip clack: bright resonant ceramic partials plus a tick of noise.
-void clack(Buf& b, Rng& rng, double t0, double vel, double pan) {
-    double f = 2900 + 900 * rng.uniform();
-    const double ratios[3] = {1, 1.52, 2.13};
-    for (long i = 0, n = idx(0.07); i < n; ++i) {
-        double t = static_cast<double>(i) / SR;
-        double v = 0;
-        for (int k = 0; k < 3; ++k)
-            v += std::sin(TAU * f * ratios[k] * t) * std::exp(-t / (0.014 / (k + 1)));
-        b.add(idx(t0) + i, v * vel * 0.5, pan);
-    }
-    noiseHit(b, rng, t0, 0.02, 0.003, Biquad::highpass(3000, 0.7), vel * 0.9, pan);
 }
 
 // ---------------------------------------------------------------- mixing
@@ -289,42 +295,127 @@ void addReverb(Buf& b, double wet) {
     }
 }
 
-// Loudness of the sounding part: RMS over the 10 ms windows within 30 dB of the loudest one.
-double activeRms(const Buf& b) {
-    const size_t w = SR / 100;
-    std::vector<double> win;
-    for (size_t s = 0; s + w <= b.size(); s += w) {
-        double e = 0;
-        for (size_t i = s; i < s + w; ++i)
-            e += b.l[i] * b.l[i] + b.r[i] * b.r[i];
-        win.push_back(e / (2 * w));
-    }
-    double top = *std::max_element(win.begin(), win.end());
-    double sum = 0;
-    int count = 0;
-    for (double e : win)
-        if (e > top * 1e-3) {
-            sum += e;
-            ++count;
+// Loudness as a meter reads it (ITU-R BS.1770): K-weighted, 400 ms blocks with 75 % overlap, gated at
+// -70 LUFS and 10 LU under the ungated level. A short sound is measured as if followed by silence, so
+// its loudness counts its length as well as its level, the way a player hears a click against a chord.
+double loudness(const Buf& b) {
+    // K-weighting: a +4 dB shelf above 1.7 kHz, then a high-pass at 38 Hz.
+    auto shelf = [] {
+        Biquad f;
+        const double A = std::pow(10.0, 3.999843853973347 / 40), w = TAU * 1681.974450955533 / SR;
+        const double alpha = std::sin(w) / (2 * 0.7071752369554196), c = std::cos(w),
+                     sa = 2 * std::sqrt(A) * alpha;
+        const double a0 = (A + 1) - (A - 1) * c + sa;
+        f.b0 = A * ((A + 1) + (A - 1) * c + sa) / a0;
+        f.b1 = -2 * A * ((A - 1) + (A + 1) * c) / a0;
+        f.b2 = A * ((A + 1) + (A - 1) * c - sa) / a0;
+        f.a1 = 2 * ((A - 1) - (A + 1) * c) / a0;
+        f.a2 = ((A + 1) - (A - 1) * c - sa) / a0;
+        return f;
+    };
+    const size_t block = idx(0.4), hop = block / 4, n = std::max(b.size() + idx(0.5), block);
+    std::vector<double> sq(n + 1, 0.0); // running sum of the K-weighted power of both channels
+    Biquad s1[2] = {shelf(), shelf()}, s2[2] = {Biquad::highpass(38.13547087602444, 0.5003270373238773),
+                                                Biquad::highpass(38.13547087602444, 0.5003270373238773)};
+    for (size_t i = 0; i < n; ++i) {
+        double p = 0;
+        for (int ch = 0; ch < 2; ++ch) {
+            double x = i < b.size() ? (ch ? b.r[i] : b.l[i]) : 0.0;
+            double y = s2[ch].run(s1[ch].run(x));
+            p += y * y;
         }
-    return std::sqrt(sum / std::max(1, count));
+        sq[i + 1] = sq[i] + p;
+    }
+    std::vector<double> blocks;
+    for (size_t s = 0; s + block <= n; s += hop)
+        blocks.push_back((sq[s + block] - sq[s]) / block);
+    auto lufs = [](double power) { return -0.691 + 10 * std::log10(std::max(power, 1e-20)); };
+    auto gatedMean = [&](double gate) {
+        double sum = 0;
+        int count = 0;
+        for (double z : blocks)
+            if (lufs(z) > gate) {
+                sum += z;
+                ++count;
+            }
+        return count ? sum / count : 0.0;
+    };
+    const double ungated = gatedMean(-70);
+    return lufs(gatedMean(lufs(ungated) - 10));
 }
 
-// Brings the sounding part to the target RMS and keeps every peak under -1 dBFS with a soft knee.
-void normalise(Buf& b, double targetDb) {
-    double gain = std::pow(10.0, targetDb / 20) / activeRms(b);
-    const double knee = 0.7, ceiling = 0.89;
-    auto limit = [&](double x) {
-        double a = std::fabs(x);
-        if (a <= knee)
-            return x;
-        double y = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
-        return x < 0 ? -y : y;
-    };
-    for (size_t i = 0; i < b.size(); ++i) {
-        b.l[i] = limit(b.l[i] * gain);
-        b.r[i] = limit(b.r[i] * gain);
+// The highest level between samples as well as on them: 4x oversampled with a windowed sinc.
+double truePeak(const Buf& b) {
+    constexpr int up = 4, half = 12; // taps on each side, at the original rate
+    double kernel[up][2 * half];
+    for (int ph = 0; ph < up; ++ph)
+        for (int k = 0; k < 2 * half; ++k) {
+            double x = (k - half + 1) - static_cast<double>(ph) / up;
+            double sinc = std::fabs(x) < 1e-12 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+            double w = 0.5 + 0.5 * std::cos(M_PI * x / half);
+            kernel[ph][k] = sinc * w;
+        }
+    double top = 0;
+    for (const auto* ch : {&b.l, &b.r}) {
+        const auto& v = *ch;
+        const long n = static_cast<long>(v.size());
+        for (long i = 0; i < n; ++i)
+            for (int ph = 0; ph < up; ++ph) {
+                double y = 0;
+                for (int k = 0; k < 2 * half; ++k) {
+                    long j = i + k - half + 1;
+                    if (j >= 0 && j < n)
+                        y += v[j] * kernel[ph][k];
+                }
+                top = std::max(top, std::fabs(y));
+            }
     }
+    return top;
+}
+
+// A look-ahead peak limiter: the gain dips smoothly ahead of a peak over a ceiling and recovers over
+// 40 ms, so loud transients are held under the ceiling without the crackle of clipping.
+void limit(Buf& b, double ceiling) {
+    const size_t n = b.size(), look = idx(0.0015);
+    std::vector<double> need(n);
+    for (size_t i = 0; i < n; ++i) {
+        double a = std::max(std::fabs(b.l[i]), std::fabs(b.r[i]));
+        need[i] = a > ceiling ? ceiling / a : 1.0;
+    }
+    std::vector<double> gain(n, 1.0);
+    for (size_t i = 0; i < n; ++i) { // the lowest need within the look-ahead window on either side
+        double g = 1.0;
+        for (size_t j = i >= look ? i - look : 0; j < std::min(n, i + look + 1); ++j)
+            g = std::min(g, need[j]);
+        gain[i] = g;
+    }
+    const double release = 1 - std::exp(-1.0 / (0.04 * SR));
+    double g = 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        g = gain[i] < g ? gain[i] : g + (gain[i] - g) * release;
+        b.l[i] *= g;
+        b.r[i] *= g;
+    }
+}
+
+// Brings a sound to its loudness (LUFS) and keeps its true peak at or below -1.2 dBTP (a little under
+// the -1 dBTP the packaged sounds are held to, for the rounding to 16 bits).
+void normalise(Buf& b, double targetLufs) {
+    const double ceiling = std::pow(10.0, -1.2 / 20);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double gain = std::pow(10.0, (targetLufs - loudness(b)) / 20);
+        for (size_t i = 0; i < b.size(); ++i) {
+            b.l[i] *= gain;
+            b.r[i] *= gain;
+        }
+        limit(b, ceiling * 0.94);
+    }
+    const double peak = truePeak(b);
+    if (peak > ceiling)
+        for (size_t i = 0; i < b.size(); ++i) {
+            b.l[i] *= ceiling / peak;
+            b.r[i] *= ceiling / peak;
+        }
 }
 
 void fadeEdges(Buf& b, double inSec, double outSec) {
@@ -456,7 +547,7 @@ Buf backgroundLoop() {
         }
     }
     addReverb(b, 0.9);
-    normalise(b, -17);
+    normalise(b, MUSIC_LUFS);
     return b;
 }
 
@@ -483,12 +574,12 @@ Buf insuranceLoop() {
         bell(b, t + 2 * beat, motif[k], beat * 2.5, 0.13, -0.2);
     }
     addReverb(b, 0.8);
-    normalise(b, -18);
+    normalise(b, MUSIC_LUFS);
     return b;
 }
 
 Buf intro() {
-    Buf b(4.2);
+    Buf b(3.5);
     Rng drums(0x17ull);
     const double s = 0.16;
     const int pickup[4] = {67, 72, 76, 79};
@@ -505,10 +596,11 @@ Buf intro() {
         bell(b, 4 * s + (n - 72) * 0.012, n, 1.6, 0.06, (n % 2 ? 0.5 : -0.5));
     kick(b, 4 * s, 0.6);
     hat(b, drums, 4 * s, 0.25, true);
-    noiseHit(b, drums, 4 * s, 2.0, 0.6, Biquad::highpass(6000, 0.7), 0.06, 0.2); // cymbal wash
+    noiseHit(b, drums, 4 * s, 1.2, 0.35, Biquad::bandpass(7500, 0.8), 0.035, 0.2); // a soft cymbal
     addReverb(b, 1.0);
-    fadeEdges(b, 0.002, 0.4);
-    normalise(b, -15);
+    // The tune ends with its reverb, not with silence: the loop follows the moment it ends.
+    fadeEdges(b, 0.002, 0.15);
+    normalise(b, INTRO_LUFS);
     return b;
 }
 
@@ -531,24 +623,21 @@ Buf winTune() {
         bell(b, hit + 0.3 + i * 0.1, 96 - (i % 2) * 5, 0.5, 0.05, (i % 2 ? 0.6 : -0.6));
     addReverb(b, 1.0);
     fadeEdges(b, 0.002, 0.35);
-    normalise(b, -15);
+    normalise(b, STING_LUFS);
     return b;
 }
 
+// A lost hand is answered softly: two falling electric-piano chords and a low note, over in a second.
 Buf loseTune() {
-    Buf b(2.6);
-    const double s = 0.34;
-    const int fall[4] = {67, 66, 65, 64};
-    for (int i = 0; i < 4; ++i) {
-        bool last = i == 3;
-        brass(b, i * s, fall[i], last ? 1.3 : s * 0.85, 0.34, 0, last ? 0.45 : 0.05, last ? -0.6 : 0);
-        brass(b, i * s, fall[i] - 7, last ? 1.3 : s * 0.85, 0.16, -0.3, last ? 0.4 : 0.05, last ? -0.6 : 0);
-    }
-    pad(b, 3 * s, {52, 55, 59}, 1.2, 0.12);
-    bass(b, 3 * s, 40, 1.2, 0.35);
-    addReverb(b, 0.9);
-    fadeEdges(b, 0.002, 0.35);
-    normalise(b, -16);
+    Buf b(1.6);
+    for (int n : {64, 67, 71})
+        epiano(b, 0.0, n, 0.35, 0.11, (n % 2 ? 0.25 : -0.25));
+    for (int n : {62, 65, 69})
+        epiano(b, 0.3, n, 0.7, 0.1, (n % 2 ? 0.25 : -0.25));
+    bass(b, 0.3, 38, 0.7, 0.25);
+    addReverb(b, 0.7);
+    fadeEdges(b, 0.002, 0.3);
+    normalise(b, LOSE_LUFS);
     return b;
 }
 
@@ -567,66 +656,116 @@ Buf blackjackFx() {
              rng.noise() * 0.8);
     addReverb(b, 0.8);
     fadeEdges(b, 0.001, 0.25);
-    normalise(b, -15);
+    normalise(b, STING_LUFS);
     return b;
 }
 
-Buf cardMove() {
-    Buf b(0.26);
-    Rng rng(0xC4ull);
-    Biquad bp = Biquad::bandpass(1500, 1.1);
-    for (long i = 0, n = idx(0.22); i < n; ++i) {
+// A variation of a table sound: its own random seed and a pitch a few per cent off the first, so that
+// repeated deals and bets do not sound like one sample played again.
+struct Variant {
+    uint64_t seed;
+    double pitch;
+};
+constexpr Variant CARD_VARIANTS[4] = {{0xC4ull, 1.0}, {0xC5ull, 0.96}, {0xC6ull, 1.04}, {0xC7ull, 0.98}};
+constexpr Variant CHIP_VARIANTS[4] = {{0xC41ull, 1.0}, {0xC42ull, 1.05}, {0xC43ull, 0.95}, {0xC44ull, 1.02}};
+
+// A card sliding out of the shoe over felt: low-passed noise whose brightness falls a little as the card
+// slows (no rising sweep), then a soft landing, a muffled pat with a hint of body.
+Buf cardMove(const Variant& v) {
+    Buf b(0.28);
+    Rng rng(v.seed);
+    const double slide = 0.13 + 0.04 * rng.uniform(), land = slide - 0.01;
+    Biquad lp = Biquad::lowpass(2600 * v.pitch, 0.6), lp2 = Biquad::lowpass(2600 * v.pitch, 0.6);
+    Biquad hp = Biquad::highpass(350, 0.7);
+    for (long i = 0, n = idx(slide + 0.02); i < n; ++i) {
         double t = static_cast<double>(i) / SR;
-        if (i % 32 == 0)
-            bp.setBandpass(1500 + 3500 * (t / 0.22), 1.1);
-        double e = std::min(1.0, t / 0.05) * std::exp(-std::max(0.0, t - 0.05) / 0.05);
-        b.add(i, bp.run(rng.noise()) * e, 0.1);
+        if (i % 32 == 0) { // new coefficients, the filters' state kept: no step in the sound
+            const double f = (2600 - 900 * (t / slide)) * v.pitch;
+            lp.retune(Biquad::lowpass(f, 0.6));
+            lp2.retune(Biquad::lowpass(f, 0.6));
+        }
+        double e = std::min(1.0, t / 0.02) * (0.75 + 0.25 * std::sin(M_PI * std::min(1.0, t / slide))) *
+                   std::min(1.0, std::max(0.0, (slide + 0.02 - t) / 0.03));
+        b.add(i, hp.run(lp2.run(lp.run(rng.noise()))) * e * 0.8, SHOE_PAN);
     }
-    noiseHit(b, rng, 0.16, 0.05, 0.008, Biquad::bandpass(2500, 1.5), 0.8, 0.1); // the card lands
+    noiseHit(b, rng, land, 0.06, 0.012, Biquad::lowpass(900 * v.pitch, 0.7), 0.9, SHOE_PAN * 0.6);
+    for (long i = 0, n = idx(0.04); i < n; ++i) { // the card's body meeting the felt
+        double t = static_cast<double>(i) / SR;
+        double e = std::min(1.0, t / 0.002) * std::exp(-t / 0.008) * std::min(1.0, (0.04 - t) / 0.01);
+        b.add(idx(land) + i, std::sin(TAU * 170 * v.pitch * t) * e * 0.35, SHOE_PAN * 0.6);
+    }
     fadeEdges(b, 0.001, 0.02);
-    normalise(b, -16);
+    normalise(b, CARD_LUFS);
     return b;
 }
 
-Buf cardFlip() {
-    Buf b(0.16);
-    Rng rng(0xF1ull);
-    noiseHit(b, rng, 0.0, 0.06, 0.012, Biquad::bandpass(3200, 1.2), 1.0, -0.1);
-    noiseHit(b, rng, 0.055, 0.07, 0.016, Biquad::bandpass(2400, 1.2), 1.2, 0.1);
+// A card turned over: a papery snap as the edge lifts and a soft slap as the face meets the felt.
+Buf cardFlip(const Variant& v) {
+    Buf b(0.17);
+    Rng rng(v.seed ^ 0xF1ull);
+    noiseHit(b, rng, 0.0, 0.05, 0.008, Biquad::bandpass(2200 * v.pitch, 1.0), 0.8, -0.1);
+    noiseHit(b, rng, 0.05, 0.08, 0.014, Biquad::lowpass(1400 * v.pitch, 0.7), 1.3, 0.1);
     for (long i = 0, n = idx(0.06); i < n; ++i) { // papery body
         double t = static_cast<double>(i) / SR;
-        b.add(idx(0.055) + i, std::sin(TAU * 190 * t) * std::exp(-t / 0.015) * 0.5, 0);
+        double e = std::exp(-t / 0.012) * std::min(1.0, (0.06 - t) / 0.01);
+        b.add(idx(0.05) + i, std::sin(TAU * 190 * v.pitch * t) * e * 0.45, 0);
     }
     fadeEdges(b, 0.001, 0.02);
-    normalise(b, -16);
+    normalise(b, CARD_LUFS);
     return b;
 }
 
-Buf chipMove() {
-    Buf b(0.4);
-    Rng rng(0xC41ull);
-    const double at[4] = {0.0, 0.055, 0.1, 0.17}, vel[4] = {1.0, 0.7, 0.8, 0.5};
-    for (int i = 0; i < 4; ++i)
-        clack(b, rng, at[i], vel[i], rng.noise() * 0.3);
-    fadeEdges(b, 0.0005, 0.05);
-    normalise(b, -16);
-    return b;
-}
-
-Buf chipGet() {
-    Buf b(0.9);
-    Rng rng(0xC46ull);
-    double t = 0;
-    for (int i = 0; i < 11; ++i) {
-        clack(b, rng, t, 1.0 - i * 0.06, rng.noise() * 0.5);
-        t += 0.025 + rng.uniform() * 0.04;
+// A clay chip set down on another: a dull knock, its energy between 1 and 4 kHz, ringing for a few
+// milliseconds, over a soft low thud. Clay damps quickly; glass or ceramic would ring on up high.
+void knock(Buf& b, Rng& rng, double t0, double vel, double pan, double pitch) {
+    const double f = (1500 + 500 * rng.uniform()) * pitch;
+    const double ratios[3] = {1, 1.48, 2.05}, amps[3] = {1, 0.55, 0.25}, decays[3] = {0.012, 0.008, 0.005};
+    const double len = 0.05;
+    for (long i = 0, n = idx(len); i < n; ++i) {
+        double t = static_cast<double>(i) / SR;
+        double v = 0;
+        for (int k = 0; k < 3; ++k)
+            v += amps[k] * std::sin(TAU * f * ratios[k] * t + k) * std::exp(-t / decays[k]);
+        v += 0.5 * std::sin(TAU * 420 * pitch * t) * std::exp(-t / 0.008); // the body of the stack
+        double e = std::min(1.0, t / 0.001) * std::min(1.0, (len - t) / 0.01);
+        b.add(idx(t0) + i, v * e * vel * 0.5, pan);
     }
-    const int shine[4] = {84, 88, 91, 96};
-    for (int i = 0; i < 4; ++i)
-        bell(b, 0.2 + i * 0.06, shine[i], 0.5, 0.12, -0.3 + i * 0.2);
-    addReverb(b, 0.5);
-    fadeEdges(b, 0.0005, 0.1);
-    normalise(b, -16);
+    noiseHit(b, rng, t0, 0.015, 0.002, Biquad::bandpass(2400 * pitch, 1.2), vel * 0.4, pan);
+}
+
+// A bet placed: two or three chips knocking onto the stack, the last settling.
+Buf chipMove(const Variant& v) {
+    Buf b(0.26);
+    Rng rng(v.seed);
+    double t = 0;
+    const int hits = 4 + static_cast<int>(rng.uniform() * 2);
+    for (int i = 0; i < hits; ++i) {
+        knock(b, rng, t, i == 0 ? 1.0 : 0.55 + 0.3 * rng.uniform(), rng.noise() * 0.2, v.pitch);
+        t += 0.028 + 0.03 * rng.uniform();
+    }
+    fadeEdges(b, 0.0005, 0.03);
+    normalise(b, CHIP_LUFS);
+    return b;
+}
+
+// Winnings pushed over: a stack sliding on felt and its chips knocking together as it stops.
+Buf chipGet(const Variant& v) {
+    Buf b(0.5);
+    Rng rng(v.seed ^ 0x6E7ull);
+    Biquad lp = Biquad::lowpass(1800 * v.pitch, 0.7), hp = Biquad::highpass(300, 0.7);
+    for (long i = 0, n = idx(0.16); i < n; ++i) { // the slide
+        double t = static_cast<double>(i) / SR;
+        double e = std::min(1.0, t / 0.03) * std::min(1.0, (0.16 - t) / 0.04);
+        b.add(i, hp.run(lp.run(rng.noise())) * e * 0.25, 0);
+    }
+    double t = 0.12;
+    for (int i = 0; i < 7; ++i) {
+        knock(b, rng, t, 1.0 - i * 0.09, rng.noise() * 0.4, v.pitch);
+        t += 0.018 + rng.uniform() * 0.03;
+    }
+    addReverb(b, 0.25);
+    fadeEdges(b, 0.0005, 0.08);
+    normalise(b, CHIP_LUFS);
     return b;
 }
 
@@ -641,36 +780,27 @@ Buf click() {
               (std::sin(phase) * std::exp(-t / 0.010) + 0.5 * std::sin(TAU * 620 * t) * std::exp(-t / 0.006)),
               0);
     }
-    noiseHit(b, rng, 0, 0.01, 0.0015, Biquad::highpass(4000, 0.7), 0.6, 0);
+    noiseHit(b, rng, 0, 0.01, 0.0015, Biquad::bandpass(4000, 0.9), 0.6, 0);
     fadeEdges(b, 0.0005, 0.01);
-    normalise(b, -16);
+    normalise(b, CLICK_LUFS);
     return b;
 }
 
-// A short disappointed "uhh": a pulse voice with falling pitch through three vowel formants, turning into
-// a breathy exhale.
+// With the lose tune: the dealer gathering the lost cards, a soft double swish across the felt.
 Buf grunt() {
-    Buf b(0.6);
+    Buf b(0.42);
     Rng rng(0x6247ull);
-    Biquad f1 = Biquad::bandpass(620, 3), f2 = Biquad::bandpass(1100, 4), f3 = Biquad::bandpass(2500, 5);
-    Biquad nasal = Biquad::lowpass(450, 0.7), dc = Biquad::highpass(90, 0.7);
-    double phase = 0;
-    for (long i = 0, n = idx(0.55); i < n; ++i) {
-        double t = static_cast<double>(i) / SR;
-        double f0 = 140 - 55 * (t / 0.55) + 2.5 * std::sin(TAU * 6 * t);
-        phase += f0 / SR;
-        phase -= std::floor(phase);
-        double pulse = std::pow(std::sin(M_PI * phase), 6) - 0.3; // glottal pulse
-        double breath = std::min(1.0, t / 0.4);                   // the voice gives way to air
-        double src = pulse * (1 - 0.7 * breath) + rng.noise() * (0.08 + 0.5 * breath);
-        double open = std::min(1.0, t / 0.06); // closed lips opening into the vowel
-        double v = (1 - open) * nasal.run(src) * 2.0 +
-                   open * (f1.run(src) * 2.2 + f2.run(src) * 1.6 + f3.run(src) * 0.8 + nasal.run(src) * 0.6);
-        double e = std::min(1.0, t / 0.025) * std::exp(-std::max(0.0, t - 0.1) / 0.14);
-        b.add(i, dc.run(v * e), 0);
+    Biquad lp = Biquad::lowpass(1500, 0.6), hp = Biquad::highpass(250, 0.7);
+    for (int k = 0; k < 2; ++k) {
+        const double t0 = k * 0.17, len = 0.2;
+        for (long i = 0, n = idx(len); i < n; ++i) {
+            double t = static_cast<double>(i) / SR;
+            double e = std::sin(M_PI * t / len);
+            b.add(idx(t0) + i, hp.run(lp.run(rng.noise())) * e * e * (k ? 0.6 : 1.0), -0.3 + 0.4 * k);
+        }
     }
-    fadeEdges(b, 0.001, 0.05);
-    normalise(b, -16);
+    fadeEdges(b, 0.002, 0.03);
+    normalise(b, CARD_LUFS - 2);
     return b;
 }
 
@@ -685,7 +815,7 @@ Buf over() {
         b.add(i, (std::sin(phase) + 0.2 * std::sin(2 * phase)) * e, 0);
     }
     fadeEdges(b, 0.0005, 0.01);
-    normalise(b, -17);
+    normalise(b, CLICK_LUFS);
     return b;
 }
 
@@ -702,10 +832,17 @@ int main(int argc, char** argv) {
     writeWav(dir, "bj", blackjackFx());
     writeWav(dir, "win", winTune());
     writeWav(dir, "lose", loseTune());
-    writeWav(dir, "cmove", cardMove());
-    writeWav(dir, "cflip", cardFlip());
-    writeWav(dir, "chipmove", chipMove());
-    writeWav(dir, "chipget", chipGet());
+    // The card and chip sounds come in variations: the first under the registered name, the others as
+    // name_2, name_3, ... beside it; the sound manager picks one at random each time.
+    auto variations = [&](const char* name, auto make, const Variant* variants, int count) {
+        for (int i = 0; i < count; ++i)
+            writeWav(dir, i ? std::string(name) + "_" + std::to_string(i + 1) : std::string(name),
+                     make(variants[i]));
+    };
+    variations("cmove", cardMove, CARD_VARIANTS, 4);
+    variations("cflip", cardFlip, CARD_VARIANTS, 4);
+    variations("chipmove", chipMove, CHIP_VARIANTS, 4);
+    variations("chipget", chipGet, CHIP_VARIANTS, 3);
     writeWav(dir, "mo", over());
     writeWav(dir, "click", click());
     writeWav(dir, "bgb", insuranceLoop());

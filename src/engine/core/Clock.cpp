@@ -75,8 +75,15 @@ int64_t SystemClock::NowTicks() const {
 
 ManualClock::ManualClock(int64_t startTicks) : mTicks(startTicks) {}
 
+int64_t SystemClock::MonotonicTicks() const {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 100;
+}
+
 void ManualClock::Advance(double seconds) {
-    mTicks += static_cast<int64_t>(std::llround(seconds * static_cast<double>(TICKS_PER_SECOND)));
+    const auto ticks = static_cast<int64_t>(std::llround(seconds * static_cast<double>(TICKS_PER_SECOND)));
+    mTicks += ticks;
+    mMonotonic += ticks;
     mFrameTime = static_cast<float>(seconds);
 }
 

@@ -16,6 +16,9 @@ public:
     virtual int64_t NowTicks() const = 0;
     // Seconds since the previous frame tick, as the frame loop reports it.
     virtual float FrameTime() const = 0;
+    // A clock that only moves forward, in 100 ns ticks from an arbitrary start: what every timer and
+    // counter measures with, since the wall clock can be set back (by the player, or daylight saving).
+    virtual int64_t MonotonicTicks() const = 0;
 
     int Millisecond() const; // 0..999 of the current local time
     int Second() const;      // 0..59
@@ -39,6 +42,7 @@ class SystemClock : public Clock {
 public:
     int64_t NowTicks() const override;
     float FrameTime() const override { return mFrameTime; }
+    int64_t MonotonicTicks() const override;
     void SetFrameTime(float seconds) { mFrameTime = seconds; }
 
 private:
@@ -47,12 +51,14 @@ private:
     mutable int64_t mOffsetTicks = 0;
 };
 
-// A clock that moves only when told to: Advance(dt) moves the wall clock by dt and makes dt the frame time.
+// A clock that moves only when told to: Advance(dt) moves the wall clock and the monotonic clock by dt and
+// makes dt the frame time; SetTicks sets the wall clock alone (as a player changing the time would).
 class ManualClock : public Clock {
 public:
     explicit ManualClock(int64_t startTicks = TicksOf(2026, 1, 1, 12, 0, 0));
     int64_t NowTicks() const override { return mTicks; }
     float FrameTime() const override { return mFrameTime; }
+    int64_t MonotonicTicks() const override { return mMonotonic; }
 
     void SetTicks(int64_t ticks) { mTicks = ticks; }
     void SetFrameTime(float seconds) { mFrameTime = seconds; }
@@ -61,6 +67,7 @@ public:
 
 private:
     int64_t mTicks;
+    int64_t mMonotonic = 0;
     float mFrameTime = 1.0f / 60.0f;
 };
 

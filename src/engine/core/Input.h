@@ -3,6 +3,8 @@
 // graphics and keyboard text for the focused field.
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 class PointerTarget {
@@ -17,11 +19,14 @@ public:
     virtual bool IsInteractable() const { return true; }
 };
 
-// A graphic that catches pointer hits inside its node's rectangle.
+// A graphic that catches pointer hits inside its node's rectangle, or inside a larger rectangle centred on
+// the node (a thumb-sized target around a smaller picture).
 class RaycastTarget {
 public:
     virtual ~RaycastTarget() = default;
     virtual bool IsRaycastTarget() const = 0;
+    // The smallest rectangle that takes hits, in the node's units; {0, 0}: the node's own rectangle.
+    virtual Vec2 GetHitSize() const { return {}; }
 };
 
 enum class EditKey { Backspace, Enter };

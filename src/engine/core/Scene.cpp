@@ -10,11 +10,11 @@ namespace engine {
 namespace {
 Scene* gCurrent = nullptr;
 
-bool HasRaycastGraphic(const Node& node) {
+const RaycastTarget* RaycastGraphicOn(const Node& node) {
     for (const auto& c : node.GetComponents())
         if (auto* r = c->AsRaycastTarget(); r && c->IsEnabled() && r->IsRaycastTarget())
-            return true;
-    return false;
+            return r;
+    return nullptr;
 }
 
 Component* PointerTargetOn(const Node& node) {
@@ -24,9 +24,10 @@ Component* PointerTargetOn(const Node& node) {
     return nullptr;
 }
 
-bool Contains(const Node& node, const Mat4& world, Vec2 p) {
+bool Contains(const Node& node, const RaycastTarget& target, const Mat4& world, Vec2 p) {
     const Vec3 local = world.InverseAffine().TransformPoint({p.x, p.y, 0});
-    const Vec2 half{node.GetSize().x * 0.5f, node.GetSize().y * 0.5f};
+    const Vec2 hit = target.GetHitSize();
+    const Vec2 half{std::max(node.GetSize().x, hit.x) * 0.5f, std::max(node.GetSize().y, hit.y) * 0.5f};
     return local.x >= -half.x && local.x <= half.x && local.y >= -half.y && local.y <= half.y;
 }
 
@@ -34,7 +35,7 @@ void HitWalk(const Node& node, const Mat4& parentWorld, Vec2 p, const Node*& bes
     if (!node.IsActiveSelf() || node.IsDestroyPending())
         return;
     const Mat4 world = parentWorld * node.GetLocalMatrix();
-    if (HasRaycastGraphic(node) && Contains(node, world, p))
+    if (const RaycastTarget* r = RaycastGraphicOn(node); r && Contains(node, *r, world, p))
         best = &node;
     for (size_t i = 0; i < node.GetChildCount(); ++i)
         HitWalk(*node.GetChild(i), world, p, best);
@@ -114,7 +115,7 @@ void Scene::Step() {
     }
     std::erase(mComponents, nullptr);
 
-    const float dt = Clock::Get().FrameTime();
+    const float dt = Clock::Get().FrameTime() * mTimeScale;
     for (size_t i = 0; i < mSystems.size(); ++i)
         if (mSystems[i]->Advance(dt))
             MarkDirty();

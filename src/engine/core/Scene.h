@@ -66,6 +66,10 @@ public:
     }
     Camera& MainCamera() { return mCamera; }
     const Camera& MainCamera() const { return mCamera; }
+    // How fast game time runs against the frame time: the systems (tweens) advance by the frame time
+    // times this, and so do the delayed actions of whoever reads it (the table's round). 1 by default.
+    float GetTimeScale() const { return mTimeScale; }
+    void SetTimeScale(float scale) { mTimeScale = scale > 0 ? scale : 1.0f; }
 
     // --- application
     Vec2 GetScreenSize() const { return mScreen; }
@@ -141,6 +145,7 @@ private:
     std::vector<QueuedInput> mInput;
     Camera mCamera;
     Vec2 mScreen{1366, 768};
+    float mTimeScale = 1;
     int mTargetFrameRate = 60;
     bool mQuitRequested = false;
     AudioDevice* mAudio = nullptr;

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 int64_t Now() {
-    return Clock::Get().NowTicks();
+    return Clock::Get().MonotonicTicks();
 }
 int64_t ToTicks(float seconds) {
     return static_cast<int64_t>(std::llround(seconds * 1e7));

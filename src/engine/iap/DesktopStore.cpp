@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <random>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceLoader.h"
 #include "engine/assets/SceneLoader.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/iap/StoreCatalog.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +45,9 @@ void DesktopStore::Advance(double seconds) {
         std::string error;
         if (auto products = StoreCatalog::Load(mConfig.productsPath, error)) {
             PostProducts(std::move(*products));
+            LoadRecord();
+            for (const IapProduct& p : mUnconsumed)
+                PostPending(p);
         } else {
             Log::Error("desktop store: " + error);
             PostProductFailure(error);
@@ -112,6 +119,15 @@ void DesktopStore::Respond(Answer answer) {
     IapProduct product = mPendingProduct;
     if (answer == Answer::Buy) {
         product.receipt = NewReceipt();
+        // Recorded before it is answered: a game that dies or cannot store it finds it at the next start.
+        mUnconsumed.push_back(product);
+        std::string error;
+        if (!WriteRecord(error)) {
+            mUnconsumed.pop_back();
+            Log::Error("desktop store: cannot record the purchase, so it is not made: " + error);
+            PostFailure(std::move(product), "the store cannot record the purchase");
+            return;
+        }
         Log::Info("desktop store: purchased " + product.id);
         PostSuccess(std::move(product));
     } else {
@@ -122,6 +138,59 @@ void DesktopStore::Respond(Answer answer) {
 void DesktopStore::RestorePurchases() {
     // Every pack is consumable: there is nothing to restore.
     PostRestoreComplete(true, "");
+}
+
+void DesktopStore::Consume(const std::string& receipt) {
+    const auto before = mUnconsumed.size();
+    std::erase_if(mUnconsumed, [&](const IapProduct& p) { return p.receipt == receipt; });
+    if (mUnconsumed.size() == before)
+        return;
+    std::string error;
+    // Not fatal: the game keeps the receipts it credited and never credits one twice.
+    if (!WriteRecord(error))
+        Log::Error("desktop store: cannot record a consumed purchase: " + error);
+}
+
+void DesktopStore::LoadRecord() {
+    if (mConfig.recordPath.empty())
+        return;
+    std::error_code ec;
+    const auto bytes = FileSystem::ReadFile(mConfig.recordPath, &ec, 1 << 20);
+    if (!bytes) {
+        if (ec != std::errc::no_such_file_or_directory)
+            Log::Error("desktop store: cannot read " + mConfig.recordPath + ": " + ec.message());
+        return;
+    }
+    const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("unconsumed") ||
+        !doc["unconsumed"].is_array()) {
+        Log::Error("desktop store: " + mConfig.recordPath + " is damaged; its purchases are not offered");
+        return;
+    }
+    for (const auto& entry : doc["unconsumed"]) {
+        auto text = [&](const char* key) {
+            const auto it = entry.find(key);
+            return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        if (!entry.is_object())
+            continue;
+        IapProduct p;
+        p.id = text("id");
+        p.name = text("name");
+        p.receipt = text("receipt");
+        if (!p.id.empty() && !p.receipt.empty())
+            mUnconsumed.push_back(std::move(p));
+    }
+}
+
+bool DesktopStore::WriteRecord(std::string& error) const {
+    if (mConfig.recordPath.empty())
+        return true;
+    nlohmann::json list = nlohmann::json::array();
+    for (const IapProduct& p : mUnconsumed)
+        list.push_back({{"id", p.id}, {"name", p.name}, {"receipt", p.receipt}});
+    const nlohmann::json doc = {{"unconsumed", list}};
+    return FileSystem::WriteFileAtomic(mConfig.recordPath, doc.dump(2) + "\n", &error);
 }
 
 std::string DesktopStore::NewReceipt() {

@@ -49,6 +49,9 @@ void ScriptedStore::Advance(double seconds) {
         mInFlight.erase(mInFlight.begin() + static_cast<long>(i));
         if (outcome == Outcome::Success) {
             product.receipt = "scripted-receipt-" + std::to_string(++mReceiptCount);
+            mUnconsumed.push_back(product);
+            if (mAnswerTwice)
+                PostSuccess(product);
             PostSuccess(std::move(product));
         } else if (outcome == Outcome::Fail) {
             PostFailure(std::move(product), "scripted failure");
@@ -74,6 +77,15 @@ void ScriptedStore::Purchase(const std::string& productName) {
         mNext.pop_front();
     }
     mInFlight.push_back({*product, outcome, mPurchaseDelay});
+}
+
+void ScriptedStore::Consume(const std::string& receipt) {
+    std::erase_if(mUnconsumed, [&](const IapProduct& p) { return p.receipt == receipt; });
+}
+
+void ScriptedStore::DeliverPending() {
+    for (const IapProduct& p : mUnconsumed)
+        PostPending(p);
 }
 
 void ScriptedStore::RestorePurchases() {

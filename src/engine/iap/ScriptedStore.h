@@ -34,6 +34,14 @@ public:
 
     void Purchase(const std::string& productName) override;
     void RestorePurchases() override;
+    void Consume(const std::string& receipt) override;
+
+    // Each success is answered twice (a store that repeats itself): the game must credit it once.
+    void SetAnswerTwice(bool twice) { mAnswerTwice = twice; }
+    // Successful purchases the game has not consumed yet, oldest first.
+    const std::vector<IapProduct>& GetUnconsumed() const { return mUnconsumed; }
+    // Offers every unconsumed purchase again, as a store does at the next start.
+    void DeliverPending();
 
     int GetPurchaseCount() const { return mPurchaseCount; }
     const std::string& GetLastPurchaseName() const { return mLastName; }
@@ -62,6 +70,8 @@ private:
     int mPurchaseCount = 0;
     int mReceiptCount = 0;
     std::string mLastName;
+    bool mAnswerTwice = false;
+    std::vector<IapProduct> mUnconsumed;
 };
 
 } // namespace engine

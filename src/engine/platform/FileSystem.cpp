@@ -14,6 +14,14 @@ namespace {
 
 constexpr std::string_view kTempMarker = ".tmp-";
 
+const FileSystem::Calls kSystemCalls{
+    [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+    [](int fd) { return ::fsync(fd); },
+    [](int fd) { return ::close(fd); },
+    [](const char* from, const char* to) { return ::rename(from, to); },
+};
+const FileSystem::Calls* calls = &kSystemCalls;
+
 std::string Describe(std::string_view step, const std::string& path, int err) {
     return std::string(step) + " " + path + ": " + std::strerror(err);
 }
@@ -47,7 +55,7 @@ int OpenTemp(const std::string& path, std::string& tempPath, int& err) {
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = calls->write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -135,23 +143,23 @@ bool FileSystem::WriteFileAtomic(const std::string& linkPath, std::span<const st
         return false;
     };
     if (!WriteAll(fd, bytes.data(), bytes.size(), err)) {
-        ::close(fd);
+        calls->close(fd);
         return abandon("cannot write");
     }
     // Without the fsync, a crash of the machine after the rename could leave the new name pointing at
     // blocks that never reached the disk.
-    if (::fsync(fd) != 0) {
+    if (calls->fsync(fd) != 0) {
         err = errno;
-        ::close(fd);
+        calls->close(fd);
         return abandon("cannot fsync");
     }
     // close can report a deferred write error (network file systems); a file that failed here is not
     // one to rename over the good one.
-    if (::close(fd) != 0) {
+    if (calls->close(fd) != 0) {
         err = errno;
         return abandon("cannot close");
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (calls->rename(tempPath.c_str(), path.c_str()) != 0) {
         err = errno;
         SetError(error, Describe("cannot rename " + tempPath + " over", path, err));
         ::unlink(tempPath.c_str());
@@ -165,13 +173,13 @@ bool FileSystem::WriteFileAtomic(const std::string& linkPath, std::span<const st
         SetError(error, Describe("cannot open folder", folder, errno));
         return false;
     }
-    if (::fsync(dirFd) != 0 && errno != EINVAL) {
+    if (calls->fsync(dirFd) != 0 && errno != EINVAL) {
         err = errno;
-        ::close(dirFd);
+        calls->close(dirFd);
         SetError(error, Describe("cannot fsync folder", folder, err));
         return false;
     }
-    ::close(dirFd);
+    calls->close(dirFd);
     return true;
 }
 
@@ -233,6 +241,14 @@ bool FileSystem::Rename(const std::string& from, const std::string& to, std::str
         return false;
     }
     return true;
+}
+
+const FileSystem::Calls& FileSystem::SystemCalls() {
+    return kSystemCalls;
+}
+
+void FileSystem::SetCalls(const Calls* c) {
+    calls = c ? c : &kSystemCalls;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // A tiny file-system service: existence, length, whole-file reads, and the crash-safe write that every
 // save goes through. Errors come back to the caller (as an error code or a text), which decides what
 // to log.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace engine {
 
@@ -50,6 +53,20 @@ public:
     static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
     // rename(2): atomically replaces to if it exists.
     static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+    // The system calls WriteFileAtomic makes, replaceable so a test can record their order (a write that
+    // renames before its fsync is crash-safe only by luck) or make one of them fail. fd is the file's for
+    // write and fsync of the file, the folder's for the folder's fsync.
+    struct Calls {
+        ssize_t (*write)(int fd, const void* data, std::size_t size);
+        int (*fsync)(int fd);
+        int (*close)(int fd);
+        int (*rename)(const char* from, const char* to);
+    };
+    // The system's own calls.
+    static const Calls& SystemCalls();
+    // Installs calls (not owned; nullptr restores the system's). Tests only: not thread-safe.
+    static void SetCalls(const Calls* calls);
 };
 
 } // namespace engine

@@ -21,6 +21,9 @@ public:
         (void)message;
     }
     virtual void onCanceled(const IapProduct& product) { (void)product; }
+    // A purchase paid for earlier but never consumed (the game could not store it, or stopped first):
+    // delivered once after the product list at every start until the game consumes it.
+    virtual void onPendingPurchase(const IapProduct& product) { (void)product; }
     virtual void onRestored(const IapProduct& product) { (void)product; }
     virtual void onRestoreComplete(bool success, const std::string& message) {
         (void)success;

@@ -69,6 +69,9 @@ void InAppPurchaseService::PostFailure(IapProduct product, std::string message) 
 void InAppPurchaseService::PostCanceled(IapProduct product) {
     Post([product = std::move(product)](IapListener& l) { l.onCanceled(product); });
 }
+void InAppPurchaseService::PostPending(IapProduct product) {
+    Post([product = std::move(product)](IapListener& l) { l.onPendingPurchase(product); });
+}
 void InAppPurchaseService::PostRestored(IapProduct product) {
     Post([product = std::move(product)](IapListener& l) { l.onRestored(product); });
 }

@@ -27,6 +27,10 @@ public:
 
     // Buys the product of that name; the answer comes through the listener.
     virtual void Purchase(const std::string& productName) = 0;
+    // Tells the store that the purchase with this receipt has been delivered and stored by the game: the
+    // store forgets it. Until then a store keeps a paid purchase and offers it again (onPendingPurchase)
+    // at the next start, as phone stores do with unfinished transactions.
+    virtual void Consume(const std::string& receipt) { (void)receipt; }
     // Restores earlier non-consumable purchases: onRestored for each, then onRestoreComplete.
     virtual void RestorePurchases() = 0;
     // True while the service waits on something outside the game's clock (a store's own process, the
@@ -59,6 +63,7 @@ protected:
     void PostSuccess(IapProduct product);
     void PostFailure(IapProduct product, std::string message);
     void PostCanceled(IapProduct product);
+    void PostPending(IapProduct product);
     void PostRestored(IapProduct product);
     void PostRestoreComplete(bool success, std::string message);
 

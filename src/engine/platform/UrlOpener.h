@@ -1,14 +1,24 @@
 #pragma once
 // Opens a web address in the player's browser. False when the platform has no way to open it, so the
-// game can tell the player the address instead.
+// game can tell the player the address instead. The second form also hears of an opener that exists but
+// fails (a desktop's xdg-open that exits with an error), later, on a frame tick: `done` gets whether the
+// page was opened. By default it is the first form's answer, at once.
+#include <functional>
 #include <string>
 
 namespace engine {
 
 class UrlOpener {
 public:
+    using Done = std::function<void(bool opened)>;
+
     virtual ~UrlOpener() = default;
     virtual bool OpenURL(const std::string& url) = 0;
+    virtual void OpenURL(const std::string& url, Done done) {
+        const bool opened = OpenURL(url);
+        if (done)
+            done(opened);
+    }
 };
 
 } // namespace engine

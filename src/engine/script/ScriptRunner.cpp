@@ -259,6 +259,10 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
             return Fail(line, "screenshot failed (needs the windowed game)");
         return false;
     }
+    if (c == "expect" && a.size() == 1 && a[0] == "quiet") {
+        // Nothing would change before the next input: no tween, no pending step, no sound waiting to end.
+        return scene.IsQuiet() ? false : Fail(line, "the scene is not quiet: something still runs");
+    }
     if (c == "expect" && a.size() == 1 && a[0] == "quit") {
         // The script may end the run this way: the game stops after this frame with the script passed.
         return scene.IsQuitRequested() ? false : Fail(line, "the game was not asked to quit");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlMixLimiter.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,7 @@ SdlAudio::~SdlAudio() {
     if (mOpen) {
         // Halting detaches every stream's effect before the voices (and their streams) go.
         Mix_HaltChannel(-1);
+        SdlMixLimiter::Uninstall();
         Mix_CloseAudio();
     }
     if (mSilence)
@@ -55,6 +57,7 @@ bool SdlAudio::Open(std::string* error) {
         return false;
     }
     mOpen = true;
+    SdlMixLimiter::Install();
     mSilence = Mix_QuickLoad_RAW(mSilenceSamples.data(), static_cast<Uint32>(mSilenceSamples.size()));
     mChannels = Mix_AllocateChannels(16);
     mChannelTaken.assign(static_cast<size_t>(mChannels), false);
@@ -70,7 +73,41 @@ const SdlAudio::Voice* SdlAudio::Find(int voice) const {
                                                                                          : nullptr;
 }
 
+void SdlAudio::Ramp(int channel) {
+    if (channel < 0)
+        return;
+    while (mRamps.size() <= static_cast<size_t>(channel))
+        mRamps.push_back(std::make_unique<SdlAudioRamp>());
+    int rate = MIX_DEFAULT_FREQUENCY;
+    Mix_QuerySpec(&rate, nullptr, nullptr);
+    mRamps[static_cast<size_t>(channel)]->Attach(channel, rate);
+}
+
+void SdlAudio::ReleaseChannel(int channel, std::unique_ptr<SdlMusicStream> stream) {
+    if (static_cast<size_t>(channel) < mRamps.size() && Mix_Playing(channel) && !Mix_Paused(channel)) {
+        mRamps[static_cast<size_t>(channel)]->Release();
+        mChannelTaken[channel] = true;
+        mReleased.push_back({channel, std::move(stream)});
+        return;
+    }
+    Mix_HaltChannel(channel); // silent already (paused or ended): nothing to fade
+    mChannelTaken[channel] = false;
+}
+
+void SdlAudio::ReapReleased() {
+    std::erase_if(mReleased, [&](Released& r) {
+        if (Mix_Playing(r.channel) && !mRamps[static_cast<size_t>(r.channel)]->IsSilent())
+            return false;
+        Mix_HaltChannel(r.channel); // detaches the stream's effect before the stream goes
+        r.stream.reset();
+        mChannelTaken[r.channel] = false;
+        return true;
+    });
+}
+
 int SdlAudio::FreeChannel() {
+    if (mOpen)
+        ReapReleased();
     for (auto& v : mVoices)
         DropFinishedOneShots(v);
     for (int ch = 0; ch < mChannels; ++ch)
@@ -171,13 +208,18 @@ void SdlAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
         v->stream.reset();
     }
     Mix_Volume(v->channel, MixVolume(volume));
-    if (PlayStreamed(*v, clip, loop))
+    if (PlayStreamed(*v, clip, loop)) {
+        if (v->stream)
+            Ramp(v->channel);
         return;
+    }
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
         return;
     if (Mix_PlayChannel(v->channel, chunk, loop ? -1 : 0) < 0)
         Log::Error(std::string("SDL: cannot play sound: ") + Mix_GetError());
+    else
+        Ramp(v->channel);
 }
 
 void SdlAudio::PlayOneShot(int voice, const AudioClip& clip, float volume) {
@@ -196,6 +238,7 @@ void SdlAudio::PlayOneShot(int voice, const AudioClip& clip, float volume) {
         Log::Error(std::string("SDL: cannot play sound: ") + Mix_GetError());
         return;
     }
+    Ramp(ch);
     mChannelTaken[ch] = true;
     v->oneShots.push_back(ch);
     if (v->paused)
@@ -209,13 +252,18 @@ void SdlAudio::Stop(int voice) {
     v->paused = false;
     if (!mOpen)
         return;
-    if (v->channel >= 0)
+    if (v->channel >= 0 && Mix_Playing(v->channel) && !Mix_Paused(v->channel)) {
+        // The sound fades out on its channel; the voice goes on with another one.
+        ReleaseChannel(v->channel, std::move(v->stream));
+        v->channel = FreeChannel();
+        if (v->channel >= 0)
+            mChannelTaken[v->channel] = true;
+    } else if (v->channel >= 0) {
         Mix_HaltChannel(v->channel);
-    v->stream.reset();
-    for (int ch : v->oneShots) {
-        Mix_HaltChannel(ch);
-        mChannelTaken[ch] = false;
     }
+    v->stream.reset();
+    for (int ch : v->oneShots)
+        ReleaseChannel(ch, nullptr);
     v->oneShots.clear();
 }
 

@@ -5,6 +5,8 @@
 // does not cut a one-shot, while Stop, Pause and Resume act on both. Channels are polled (Mix_Playing), no
 // Mix_ChannelFinished callback, because that runs on the audio thread. A long looping clip (the background
 // music) is streamed from its file rather than decoded whole (SdlMusicStream).
+// A sound stopped while it plays is faded out over a few milliseconds on its channel (SdlAudioRamp), not cut
+// in mid-wave; the voice takes a fresh channel meanwhile, so it can start its next sound at once.
 // Silence costs nothing: SuspendWhenSilent closes the sound card (its mixing thread stops) once no channel
 // has played for a moment, and the next Play or PlayOneShot opens it again before it plays.
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/sdl/SdlAudioRamp.h"
 #include "engine/sdl/SdlMusicStream.h"
 
 struct Mix_Chunk;
@@ -75,6 +78,11 @@ private:
     // Starts a looping clip from its file; false if it is short or cannot be streamed.
     bool PlayStreamed(Voice& v, const AudioClip& clip, bool loop);
     int FreeChannel();
+    // After a sound starts on a channel: its release ramp goes on it.
+    void Ramp(int channel);
+    // Fades a playing channel out; it (and the stream it plays) is freed once silent (ReapReleased).
+    void ReleaseChannel(int channel, std::unique_ptr<SdlMusicStream> stream);
+    void ReapReleased();
     void DropFinishedOneShots(Voice& v);
     // Closing in silence and opening again (SdlAudioSuspend.cpp).
     void Suspend();
@@ -91,6 +99,12 @@ private:
     int mChannels = 0;
     std::vector<bool> mChannelTaken; // by a voice's main clip or a tracked one-shot
     std::vector<Voice> mVoices;
+    std::vector<std::unique_ptr<SdlAudioRamp>> mRamps; // one per mixer channel, made as channels are used
+    struct Released {
+        int channel;
+        std::unique_ptr<SdlMusicStream> stream;
+    };
+    std::vector<Released> mReleased; // fading out; their channels stay taken until silent
     uintmax_t mStreamFrom = uintmax_t{1} << 20;
     std::vector<uint8_t> mSilenceSamples = std::vector<uint8_t>(4096, 0);
     Mix_Chunk* mSilence = nullptr; // what a stream rides on

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlMixLimiter.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ double SdlAudio::SuspendWhenSilent(double graceSeconds) {
     constexpr double never = 1e9;
     if (!mOpen)
         return never;
+    ReapReleased();
     const auto now = std::chrono::steady_clock::now();
     if (Mix_Playing(-1) > 0) { // paused channels count: they hold their sound
         mSilent = false;
@@ -30,6 +32,9 @@ double SdlAudio::SuspendWhenSilent(double graceSeconds) {
 void SdlAudio::Suspend() {
     Mix_QuerySpec(&mFrequency, &mFormat, &mChannelCount);
     Mix_HaltChannel(-1);
+    for (auto& r : mReleased)
+        mChannelTaken[r.channel] = false;
+    mReleased.clear();
     Mix_CloseAudio();
     mOpen = false; // every mixer call is skipped until WakeForSound opens it again
     mSuspended = true;
@@ -57,6 +62,7 @@ void SdlAudio::WakeForSound() {
     mOpen = true;
     mSuspended = false;
     mWakeFailed = false;
+    SdlMixLimiter::Install();
     Mix_AllocateChannels(mChannels);
     int frequency = 0, channels = 0;
     Uint16 format = 0;

@@ -4,6 +4,10 @@
 // frame pacer that sleeps until the next tick. It draws and presents only when the scene's visual version
 // moved or the window needs it, so a still screen costs almost nothing; on the software renderer, whose
 // window surface keeps its pixels, it redraws only the rectangles that changed (DamageTracker).
+//
+// One class over a few files, one idea each: SdlBackend.cpp (start and shut-down), SdlRendererChoice.cpp,
+// SdlTextures.cpp (sprite textures), SdlDrawing.cpp (damage drawing and presenting), SdlInput.cpp,
+// SdlPacing.cpp, and SdlX11Workarounds (what the desktop needs worked around at start).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +24,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -55,6 +60,8 @@ public:
     static constexpr double kQuietWakeSeconds = 1.0;
     bool Screenshot(Scene& scene, const std::string& pngPath) override;
     long GetPresentCount() const override { return mPresentCount; }
+    // Pixels sent to the display by all presents so far (the software renderer sends only what changed).
+    long long GetPresentedPixels() const { return mPresentedPixels; }
 
     // The renderer in use ("software", "opengl", ...), after Init.
     const std::string& GetRendererName() const { return mRendererName; }
@@ -73,6 +80,8 @@ private:
     // Draws the frame: everything when `full`, else only what changed since the last drawn frame. False
     // when no pixel changed.
     bool Draw(Scene& scene, bool full);
+    // Shows what the last Draw drew: on the software renderer only its rectangles, else the whole frame.
+    void PresentDrawn();
     // Turn a draw-list item into what the renderer draws (nothing if it cannot be drawn).
     void PrepareQuad(const Scene& scene, const DrawItem& item);
     void PrepareText(const Scene& scene, const DrawItem& item);
@@ -97,15 +106,21 @@ private:
     bool mAudioFallback = false;
     bool mSdlInitialised = false;
     bool mTextInput = false;
+    // No on-screen keyboard (a desktop): text input stays on, so keys typed right after the tap that
+    // focuses a field (in the same batch of events, or while the game waits for input) reach it.
+    bool mTextAlwaysOn = false;
     DrawList mDrawList;
     std::vector<PreparedItem> mPrepared;
     DamageTracker mDamage;
+    std::vector<PixelRect> mDrawn; // what the last Draw drew
+    std::vector<SDL_Rect> mDrawnSdl;
     // Scratch space for loading sprites, reused from one to the next.
     std::vector<uint8_t> mFileBuffer;
     QoiPixels mPixels;
     uint64_t mPresentedVersion = 0;
     bool mForceNext = true;
     long mPresentCount = 0;
+    long long mPresentedPixels = 0;
     std::thread mWarmUp;
     bool mFingerDown = false;
     long long mFingerId = 0;

@@ -42,8 +42,8 @@ TTF_Font* SdlTextCache::Font(int face, bool bold, int pixelSize) {
     const auto file = mFontDir / name;
     // At 72 dpi a point is a pixel, so the point size is the em size on screen.
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
-    if (!font && !mFontErrorLogged[face]) {
-        mFontErrorLogged[face] = true;
+    if (!font && !mFontErrorLogged[face][bold]) {
+        mFontErrorLogged[face][bold] = true;
         Log::Error("SDL: cannot open font " + file.string() + ": " + TTF_GetError() +
                    (bold ? "; bold texts use the regular face" : ""));
     }

@@ -71,7 +71,7 @@ private:
     std::list<Slot> mLru; // most recent first
     std::unordered_map<std::string, std::list<Slot>::iterator> mIndex;
     std::map<std::tuple<int, bool, int>, _TTF_Font*> mFonts;
-    bool mFontErrorLogged[2] = {false, false};
+    bool mFontErrorLogged[2][2] = {}; // [face][bold]: each missing file is named once
 };
 
 } // namespace engine

@@ -216,6 +216,26 @@ bool SettingsStore::Put(std::string_view key, Value value) {
     return Save();
 }
 
+bool SettingsStore::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    return SetStrings(std::vector<std::pair<std::string_view, std::string_view>>(values));
+}
+
+bool SettingsStore::SetStrings(const std::vector<std::pair<std::string_view, std::string_view>>& values) {
+    for (const auto& [key, value] : values)
+        if (!IsStorableText(key) || !IsStorableText(value)) {
+            Log::Error("settings: a key or text is not valid UTF-8; nothing stored");
+            return false;
+        }
+    for (const auto& [key, value] : values) {
+        auto it = mValues.find(key);
+        if (it == mValues.end())
+            mValues.emplace(std::string(key), std::string(value));
+        else
+            it->second = std::string(value);
+    }
+    return Save();
+}
+
 bool SettingsStore::DeleteKey(std::string_view key) {
     auto it = mValues.find(key);
     if (it == mValues.end())
@@ -248,6 +268,7 @@ bool SettingsStore::KeepDamagedFileAside() {
 bool SettingsStore::Save() {
     auto fail = [this](const std::string& why) {
         mDirty = true;
+        mLastError = why;
         Log::Error("settings: cannot save " + mPath + ": " + why + "; the values stay in memory");
         return false;
     };
@@ -278,6 +299,7 @@ bool SettingsStore::Save() {
     if (!FileSystem::WriteFileAtomic(mPath, text, &error))
         return fail(error);
     mDirty = false;
+    mLastError.clear();
     return true;
 }
 

@@ -17,9 +17,11 @@
 // system drops it when the process dies. A store whose folder another store or process holds reads as
 // usual but never writes and never removes a temporary file (IsHeldElsewhere; every setter answers false).
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,10 +62,15 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, std::int64_t value);
     bool DeleteKey(std::string_view key);
+    // Several text values changed together and written in one write: the file holds all of them or none.
+    bool SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+    bool SetStrings(const std::vector<std::pair<std::string_view, std::string_view>>& values);
     // Writes all values now (the setters already do; this is the explicit write-through).
     bool Save();
 
     const std::string& GetPath() const { return mPath; }
+    // Why the last write failed (empty after a write that succeeded, and before any write).
+    const std::string& GetLastError() const { return mLastError; }
     LoadState GetLoadState() const { return mLoadState; }
     // Another store (in this process or another) holds the data folder: this one only reads.
     bool IsHeldElsewhere() const { return mLock == LockState::HeldElsewhere; }
@@ -95,6 +102,7 @@ private:
     bool mDirty = false;     // memory holds changes that the last write failed to save
     LockState mLock = LockState::NotYet;
     int mLockFd = -1;
+    std::string mLastError;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Anchor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -33,6 +34,11 @@ void Anchor::SetEdges(unsigned edges) {
     mAppliedFor = {-1, -1};
 }
 
+void Anchor::SetFill(unsigned fill) {
+    mFill = fill;
+    mAppliedFor = {-1, -1};
+}
+
 void Anchor::SetReferencePosition(const Vec3& p) {
     mReference = p;
     mHasReference = true;
@@ -44,8 +50,10 @@ void Anchor::Apply() {
     Node* canvas = node ? CanvasOf(*node) : nullptr;
     if (!canvas)
         return;
-    if (!mHasReference)
+    if (!mHasReference) {
         SetReferencePosition(node->GetLocalPosition());
+        mReferenceSize = node->GetSize();
+    }
     const Vec2 visible = CanvasScaler::VisibleSize(*canvas);
     mAppliedFor = visible;
     // The bands beside and above the reference layout, in canvas units.
@@ -64,9 +72,21 @@ void Anchor::Apply() {
     const Mat4 canvasWorld = canvas->GetWorldMatrix();
     const Mat4 parentWorld = node->GetParent()->GetWorldMatrix();
     const float px = ScaleX(parentWorld), py = ScaleY(parentWorld);
+    float toParentX = 1, toParentY = 1;
     if (px > 0 && py > 0) {
-        dx *= ScaleX(canvasWorld) / px;
-        dy *= ScaleY(canvasWorld) / py;
+        toParentX = ScaleX(canvasWorld) / px;
+        toParentY = ScaleY(canvasWorld) / py;
+    }
+    dx *= toParentX;
+    dy *= toParentY;
+    if (mFill) {
+        // Never narrower than the reference: a 4:3 screen has no band beside the layout.
+        Vec2 size = mReferenceSize;
+        if (mFill & FILL_WIDTH)
+            size.x += std::max(0.0f, bandX) * 2 * toParentX;
+        if (mFill & FILL_HEIGHT)
+            size.y += std::max(0.0f, bandY) * 2 * toParentY;
+        node->SetSize(size);
     }
     node->SetLocalPosition({mReference.x + dx, mReference.y + dy, mReference.z});
 }
@@ -113,6 +133,16 @@ void Anchor::Configure(const ComponentFields& f) {
                        "\" is none of top, bottom, left, right; ignored");
     }
     SetEdges(edges);
+    const std::string fill = f.String("fill");
+    if (fill == "width")
+        SetFill(FILL_WIDTH);
+    else if (fill == "height")
+        SetFill(FILL_HEIGHT);
+    else if (fill == "both")
+        SetFill(FILL_WIDTH | FILL_HEIGHT);
+    else if (!fill.empty())
+        Log::Error("scene: " + GetNode()->GetPath() + ": Anchor fill \"" + fill +
+                   "\" is none of width, height, both; ignored");
 }
 
 } // namespace engine

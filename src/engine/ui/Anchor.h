@@ -7,8 +7,10 @@
 // unanchored keeps the fit.
 //
 // Scene field: {"type": "Anchor", "edges": "top"} (one or more of top, bottom, left, right, separated by
-// spaces; top with bottom, or left with right, cancel out on that axis). The node's own "pos" is its place
-// in the reference layout. The anchor owns the node's local position from then on: it re-applies it
+// spaces; top with bottom, or left with right, cancel out on that axis), with "fill": "width" (or "height",
+// "both") to stretch the node's size over the bands on that axis as well (the top bar spans the whole
+// width at 21:9; children anchored left and right then sit on the screen's edges). The node's own "pos" is
+// its place in the reference layout. The anchor owns the node's local position from then on: it re-applies it
 // whenever the canvas's visible size changes (the canvas scaler calls Apply on a new scale; the anchor's
 // own frame tick catches a new screen size), so move an anchored node's children, not the node.
 #include <string>
@@ -21,9 +23,11 @@ namespace engine {
 class Anchor : public Component {
 public:
     enum Edge : unsigned { TOP = 1, BOTTOM = 2, LEFT = 4, RIGHT = 8 };
+    enum Fill : unsigned { FILL_WIDTH = 1, FILL_HEIGHT = 2 };
 
     void SetEdges(unsigned edges);
     unsigned GetEdges() const { return mEdges; }
+    void SetFill(unsigned fill);
     // The node's place in the reference layout (by default its position when the anchor first applies).
     void SetReferencePosition(const Vec3& p);
 
@@ -40,6 +44,8 @@ public:
 
 private:
     unsigned mEdges = 0;
+    unsigned mFill = 0;
+    Vec2 mReferenceSize{}; // the node's size in the reference layout, kept when it fills
     bool mHasReference = false;
     Vec3 mReference{};
     Vec2 mAppliedFor{-1, -1}; // the visible canvas size of the last Apply

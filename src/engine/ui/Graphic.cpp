@@ -44,6 +44,7 @@ void Graphic::Configure(const ComponentFields& f) {
     if (f.Has("alpha"))
         mColor.a = f.Float("alpha", mColor.a);
     mRaycastTarget = f.Bool("raycast", mRaycastTarget);
+    mHitSize = f.Vec2Value("hitSize", mHitSize);
 }
 
 } // namespace engine

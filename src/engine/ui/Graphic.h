@@ -16,6 +16,9 @@ public:
     void SetAlpha(float a);
     bool IsRaycastTarget() const override { return mRaycastTarget; }
     void SetRaycastTarget(bool on) { mRaycastTarget = on; }
+    // Scene field "hitSize": [w, h]; each side of the hit rectangle is the larger of this and the node's.
+    Vec2 GetHitSize() const override { return mHitSize; }
+    void SetHitSize(const Vec2& size) { mHitSize = size; }
     void Configure(const ComponentFields& f) override;
     const Drawable* AsDrawable() const override { return this; }
     const RaycastTarget* AsRaycastTarget() const override { return this; }
@@ -30,6 +33,7 @@ protected:
 
     Color mColor;
     bool mRaycastTarget = true;
+    Vec2 mHitSize{};
 };
 
 } // namespace engine

@@ -234,7 +234,7 @@ void CTableWatch::UpdateMarker() {
     mMarked = d->advice.best;
     // Under the button it lights, so it follows the button's anchoring.
     marker->SetParent(button, false);
-    marker->SetLocalPosition({0, -34, 0});
+    marker->SetLocalPosition({0, 36, 0});
     CUIUtil::Show(marker, true);
 }
 
@@ -275,7 +275,7 @@ void CTableWatch::OnRoundEvent(int32_t event) {
         mMissedCost = 0;
         mProof = CFairnessProof::Record{};
         mCommitted = false;
-        const auto& shoe = table->GetRules().GetCardList();
+        const auto& shoe = table->GetRules().GetShoeOrder();
         if (shoe.size() == static_cast<size_t>(BLACK_JACK::CBJCardInfo::CARD_MAX) &&
             CFairnessProof::NewSalt(mProof.salt)) {
             mProof.order = shoe;
@@ -353,7 +353,7 @@ void CTableWatch::RecordFairness() {
         engine::Log::Info("fairness: this round is not provable (its cards were not the committed shoe)");
         return;
     }
-    const auto& shoe = table->GetRules().GetCardList();
+    const auto& shoe = table->GetRules().GetShoeOrder();
     const auto dealt = static_cast<size_t>(std::max(0, table->GetRules().GetDealtCount()));
     mProof.dealt.assign(shoe.begin(),
                         shoe.begin() + static_cast<std::ptrdiff_t>(std::min(dealt, shoe.size())));
@@ -375,11 +375,11 @@ void CTableWatch::ShowFingerprint() {
     const bool betting = table && table->GetGameStatus() == CBlackJack::GS_IDLE;
     const bool shown = IsFairnessShown() && !mFingerprint.empty();
     if (engine::Text* t = mFingerprintText.Get()) {
-        std::string text = "Deck sealed: " + mFingerprint;
+        std::string text = "Deck sealed\n" + mFingerprint;
         if (!mCommitted && table && !betting)
-            text = "Cards forced: this round is not provable";
+            text = "Cards forced:\nnot provable";
         else if (table && table->GetCut() > 0)
-            text += "  \xC2\xB7  cut " + std::to_string(table->GetCut());
+            text += ", cut " + std::to_string(table->GetCut());
         t->SetText(text);
     }
     CUIUtil::Show(mFingerprintNode.Get(), shown);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Bind.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CUIUtil.h"
 #include "game/popups/CUIStats.h"
@@ -14,13 +15,38 @@ using SOUND_MANAGER::CSoundManager;
 void CUISetting::ApplyStoredSound() {
     engine::SettingsStore* store = engine::SettingsStore::Current();
     CSoundManager* sound = CSoundManager::GetInstance();
-    if (store && sound)
+    if (store && sound) {
         sound->EnableSound(store->GetInt(SOUND_KEY, 1) != 0);
+        sound->EnableMusic(store->GetInt(MUSIC_KEY, 1) != 0);
+    }
 }
 
 void CUISetting::StoreSound(bool on) {
     if (engine::SettingsStore* store = engine::SettingsStore::Current())
         store->SetInt(SOUND_KEY, on ? 1 : 0);
+}
+
+void CUISetting::StoreMusic(bool on) {
+    if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        store->SetInt(MUSIC_KEY, on ? 1 : 0);
+}
+
+void CUISetting::ApplyStoredFastPlay() {
+    const engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->SetTimeScale(store && store->GetInt(FAST_KEY, 0) == 1 ? FAST_PLAY_SPEED : 1.0f);
+}
+
+bool CUISetting::IsFastPlay() {
+    const engine::Scene* scene = engine::Scene::Current();
+    return scene && scene->GetTimeScale() > 1.0f;
+}
+
+void CUISetting::SetFastPlay(bool on) {
+    if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        store->SetInt(FAST_KEY, on ? 1 : 0);
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->SetTimeScale(on ? FAST_PLAY_SPEED : 1.0f);
 }
 
 void CUISetting::Awake() {
@@ -38,11 +64,22 @@ void CUISetting::Init() {
     engine::Node* self = GetNode();
     mSoundOnButton = self->Find("sndon");
     mSoundOffButton = self->Find("sndoff");
+    mMusicOnButton = self->Find("muson");
+    mMusicOffButton = self->Find("musoff");
+    mFastOnButton = self->Find("faston");
+    mFastOffButton = self->Find("fastoff");
+    mRules = self->Find("rules");
     CUIUtil::AddButtonListener(self, "sndon", engine::Bind(this, &CUISetting::OnClickSoundOn));
     CUIUtil::AddButtonListener(self, "sndoff", engine::Bind(this, &CUISetting::OnClickSoundOff));
+    CUIUtil::AddButtonListener(self, "muson", engine::Bind(this, &CUISetting::OnClickMusicOn));
+    CUIUtil::AddButtonListener(self, "musoff", engine::Bind(this, &CUISetting::OnClickMusicOff));
     CUIUtil::AddButtonListener(self, "supportbtn", engine::Bind(this, &CUISetting::OnClickSupport));
     CUIUtil::AddButtonListener(self, "statsbtn", engine::Bind(this, &CUISetting::OnClickStats));
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUISetting::OnClickClose));
+    CUIUtil::AddButtonListener(self, "faston", engine::Bind(this, &CUISetting::OnClickFastOn));
+    CUIUtil::AddButtonListener(self, "fastoff", engine::Bind(this, &CUISetting::OnClickFastOff));
+    CUIUtil::AddButtonListener(self, "rulesbtn", engine::Bind(this, &CUISetting::OnClickRules));
+    CUIUtil::AddButtonListener(self, "rules/closebtn", engine::Bind(this, &CUISetting::OnClickRulesClose));
     UpdateStatus();
 }
 
@@ -57,14 +94,51 @@ void CUISetting::Open() {
 }
 
 void CUISetting::Close() {
+    CUIUtil::Show(mRules.Get(), false);
     Show(false);
+}
+
+void CUISetting::CloseTop() {
+    if (IsRulesShown())
+        OnClickRulesClose();
+    else
+        Close();
+}
+
+// The switch shows what is on now; a tap turns it the other way.
+void CUISetting::OnClickFastOn() {
+    SetFastPlay(false);
+    ShowFast(false);
+}
+
+void CUISetting::OnClickFastOff() {
+    SetFastPlay(true);
+    ShowFast(true);
+}
+
+void CUISetting::ShowFast(bool on) {
+    CUIUtil::Show(mFastOnButton.Get(), on);
+    CUIUtil::Show(mFastOffButton.Get(), !on);
+}
+
+void CUISetting::OnClickRules() {
+    CUIUtil::Show(mRules.Get(), true);
+}
+
+void CUISetting::OnClickRulesClose() {
+    CUIUtil::Show(mRules.Get(), false);
+}
+
+bool CUISetting::IsRulesShown() const {
+    const engine::Node* rules = mRules.Get();
+    return rules && rules->IsActiveSelf();
 }
 
 void CUISetting::OnClickSoundOn() {
     if (CSoundManager* sound = CSoundManager::GetInstance()) {
         sound->EnableSound(false);
         sound->StopAllEffect();
-        sound->StopAllMusic();
+        sound->SilenceMusic();
     }
     StoreSound(false);
     ShowSoundOff(true);
@@ -74,11 +148,32 @@ void CUISetting::OnClickSoundOn() {
 void CUISetting::OnClickSoundOff() {
     if (CSoundManager* sound = CSoundManager::GetInstance()) {
         sound->EnableSound(true);
-        sound->PlayMusic(sound->GetLastMusicId(), true, nullptr);
+        // The table music comes back (faded in); a one-shot tune that was cut is not played again.
+        sound->PlayLastMusic();
     }
     StoreSound(true);
     ShowSoundOn(true);
     ShowSoundOff(false);
+}
+
+void CUISetting::OnClickMusicOn() {
+    if (CSoundManager* sound = CSoundManager::GetInstance()) {
+        sound->EnableMusic(false);
+        sound->SilenceMusic();
+    }
+    StoreMusic(false);
+    ShowMusicOff(true);
+    ShowMusicOn(false);
+}
+
+void CUISetting::OnClickMusicOff() {
+    if (CSoundManager* sound = CSoundManager::GetInstance()) {
+        sound->EnableMusic(true);
+        sound->PlayLastMusic(); // nothing while the sound switch is off
+    }
+    StoreMusic(true);
+    ShowMusicOn(true);
+    ShowMusicOff(false);
 }
 
 void CUISetting::OnClickSupport() {
@@ -95,7 +190,7 @@ void CUISetting::OnClickStats() {
 
 void CUISetting::OnClickClose() {
     if (GetNode()->IsActiveSelf())
-        Show(false);
+        Close();
 }
 
 void CUISetting::UpdateStatus() {
@@ -103,6 +198,10 @@ void CUISetting::UpdateStatus() {
     const bool off = sound && (!sound->IsSoundEnabled() || sound->GetVolume() < 0.01f);
     ShowSoundOff(off);
     ShowSoundOn(!off);
+    const bool musicOff = sound && !sound->IsMusicEnabled();
+    ShowMusicOff(musicOff);
+    ShowMusicOn(!musicOff);
+    ShowFast(IsFastPlay());
 }
 
 void CUISetting::ShowSoundOn(bool visible) {
@@ -110,6 +209,12 @@ void CUISetting::ShowSoundOn(bool visible) {
 }
 void CUISetting::ShowSoundOff(bool visible) {
     CUIUtil::Show(mSoundOffButton.Get(), visible);
+}
+void CUISetting::ShowMusicOn(bool visible) {
+    CUIUtil::Show(mMusicOnButton.Get(), visible);
+}
+void CUISetting::ShowMusicOff(bool visible) {
+    CUIUtil::Show(mMusicOffButton.Get(), visible);
 }
 void CUISetting::Show(bool visible) {
     CUIUtil::Show(GetNode(), visible);

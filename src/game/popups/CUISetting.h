@@ -1,9 +1,15 @@
 #pragma once
 // The settings panel: the sound switch (two faces, "sndon" while sound is on, "sndoff" while it is off),
-// a button to the support form and a close button. The switch acts on the sound manager at once and the
-// choice is kept in the settings store (SOUND_KEY), so a player who turned the sound off is not greeted
-// by music at the next launch: the game manager applies it with ApplyStoredSound after adding the sound
-// manager.
+// beside it the music switch ("muson" / "musoff": the music alone, the effects play on), a button to the
+// support form and a close button. The switches act on the sound manager at once and the choices are
+// kept in the settings store (SOUND_KEY, MUSIC_KEY), so a player who turned the sound off is not greeted
+// by music at the next launch: the game manager applies them with ApplyStoredSound after adding the
+// sound manager.
+//
+// The fast play switch ("faston" / "fastoff", off by default) runs the round's delays and animations at
+// FAST_PLAY_SPEED: it sets the scene's time scale, which the tweens and the delayed actions follow, and is
+// kept in the settings store (FAST_KEY). The rules button shows the table's rules ("rules", closed by its
+// own close button or the back key).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -15,20 +21,39 @@ class CUISetting : public engine::Component {
 public:
     // Settings-store integer: 0 sound off, anything else (or absent) on.
     static constexpr const char* SOUND_KEY = "snd";
+    // Settings-store integer: 0 music off, anything else (or absent) on.
+    static constexpr const char* MUSIC_KEY = "mus";
+    // Settings-store integer: 1 fast play on, anything else (or absent) off.
+    static constexpr const char* FAST_KEY = "fast";
+    static constexpr float FAST_PLAY_SPEED = 2.0f;
 
     // Puts the stored choice into the sound manager (nothing when either is missing).
     static void ApplyStoredSound();
+    // Puts the stored fast play choice into the current scene's time scale.
+    static void ApplyStoredFastPlay();
+    static bool IsFastPlay();
 
     void Open();
     void Close();
     void OnClickSoundOn();
     void OnClickSoundOff();
+    void OnClickMusicOn();
+    void OnClickMusicOff();
     void OnClickSupport();
     void OnClickStats(); // the statistics and table-options popup
     void OnClickClose();
+    void OnClickFastOn();
+    void OnClickFastOff();
+    void OnClickRules();
+    void OnClickRulesClose();
+    bool IsRulesShown() const;
+    // The back key: closes the rules when they are up, else the panel.
+    void CloseTop();
     void UpdateStatus();
     void ShowSoundOn(bool visible);
     void ShowSoundOff(bool visible);
+    void ShowMusicOn(bool visible);
+    void ShowMusicOff(bool visible);
     void Show(bool visible);
     void Init();
 
@@ -37,8 +62,16 @@ public:
 
 private:
     static void StoreSound(bool on);
+    static void StoreMusic(bool on);
+    static void SetFastPlay(bool on);
+    void ShowFast(bool on);
 
     engine::Handle<engine::Node> mSoundOnButton;
     engine::Handle<engine::Node> mSoundOffButton;
+    engine::Handle<engine::Node> mMusicOnButton;
+    engine::Handle<engine::Node> mMusicOffButton;
+    engine::Handle<engine::Node> mFastOnButton;
+    engine::Handle<engine::Node> mFastOffButton;
+    engine::Handle<engine::Node> mRules;
     bool mInit = false;
 };

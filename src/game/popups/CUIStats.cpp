@@ -82,44 +82,45 @@ void CUIStats::OnClickFairness() {
 
 std::string CUIStats::SummaryText() {
     const CRoundStats& s = CRoundStats::GetInstance();
-    std::string t = "Rounds " + std::to_string(s.rounds) + "    won " + std::to_string(s.won) + ", lost " +
-                    std::to_string(s.lost) + ", pushed " + std::to_string(s.pushed) + "\n";
-    t += "Blackjacks " + std::to_string(s.blackjacks) + "\n";
-    t += "Doubles won " + std::to_string(s.doublesWon) + "    split hands won " +
-         std::to_string(s.splitsWon) + "\n";
-    t += "Insurance bought " + std::to_string(s.insuranceBought) + ", paid " +
-         std::to_string(s.insurancePaid) + "\n";
-    t += "Largest win " + std::to_string(s.largestWin) + "\n";
+    auto n = [](int64_t v) { return std::to_string(v); };
+    std::string t = "Rounds " + n(s.rounds) + ": " + n(s.won) + " won, " + n(s.lost) + " lost, " +
+                    n(s.pushed) + " pushed\n";
+    t += "Blackjacks " + n(s.blackjacks) + ", largest win " + n(s.largestWin) + "\n";
+    t += "Won: " + n(s.doublesWon) + " doubles, " + n(s.splitsWon) + " split hands\n";
+    t += "Insurance: " + n(s.insuranceBought) + " bought, " + n(s.insurancePaid) + " paid\n";
     const double accuracy = s.CoachAccuracy();
     if (accuracy < 0)
-        t += "Coach: no decisions yet";
+        t += "Coach: no choices yet";
     else
-        t += "Coach agreement " + std::to_string(static_cast<int>(std::lround(accuracy * 100))) + " % (" +
-             std::to_string(s.coachAgreed) + " of " + std::to_string(s.coachDecisions) + " choices)";
+        t += "Coach agreement " + n(std::lround(accuracy * 100)) + " % (" + n(s.coachAgreed) + " of " +
+             n(s.coachDecisions) + ")";
     return t;
 }
 
 std::string CUIStats::FairnessText(const std::vector<std::string>& records) {
     if (records.empty())
-        return "No rounds recorded yet. Each round's deck is sealed before you bet and revealed after it; "
-               "tablora --fairness-log prints the whole records.";
+        return "No rounds recorded yet: each deck is sealed before the bet and revealed after the round.";
+    constexpr size_t DEALT_SHOWN = 9;
     std::string t;
     size_t shown = 0;
     for (auto it = records.rbegin(); it != records.rend() && shown < FAIRNESS_SHOWN; ++it, ++shown) {
         BLACK_JACK::CFairnessProof::Record r;
         std::string reason;
-        const bool parsed = BLACK_JACK::CFairnessProof::Parse(*it, r, reason);
-        const bool holds = parsed && BLACK_JACK::CFairnessProof::Verify(*it, reason);
-        if (!parsed) {
-            t += "unreadable record: " + reason + "\n\n";
+        if (!BLACK_JACK::CFairnessProof::Parse(*it, r, reason)) {
+            t += "Unreadable record: " + reason + "\n";
             continue;
         }
-        t += BLACK_JACK::CFairnessProof::Fingerprint(r.commit) + "   cut " + std::to_string(r.cut) + "   " +
-             (holds ? "checked: fair" : "CHECK FAILED: " + reason) + "\n";
-        std::vector<int32_t> head(r.order.begin(), r.order.begin() + 6);
+        const bool holds = BLACK_JACK::CFairnessProof::Verify(*it, reason);
+        t += BLACK_JACK::CFairnessProof::Fingerprint(r.commit) + ", cut " + std::to_string(r.cut) + ": " +
+             (holds ? "fair" : "CHECK FAILED, " + reason) + "\n";
         const size_t salt = it->find(' ', 3) + 1;
-        t += "  salt " + it->substr(salt, 12) + "...  deck " + BLACK_JACK::CCardNames::Join(head) + " ...\n";
-        t += "  dealt " + BLACK_JACK::CCardNames::Join(r.dealt) + "\n";
+        const std::vector<int32_t> head(r.order.begin(), r.order.begin() + 4);
+        t += "salt " + it->substr(salt, 8) + "... deck " + BLACK_JACK::CCardNames::Join(head) + "...\n";
+        const std::vector<int32_t> dealt(
+            r.dealt.begin(),
+            r.dealt.begin() + static_cast<std::ptrdiff_t>(std::min(r.dealt.size(), DEALT_SHOWN)));
+        t += "dealt " + BLACK_JACK::CCardNames::Join(dealt) + (r.dealt.size() > DEALT_SHOWN ? "..." : "") +
+             "\n";
     }
     return t;
 }

@@ -16,7 +16,7 @@ class Text;
 
 class CUIStats : public engine::Component {
 public:
-    static constexpr size_t FAIRNESS_SHOWN = 4; // records listed, newest first
+    static constexpr size_t FAIRNESS_SHOWN = 2; // records listed, newest first
 
     void Open();
     void Close();

@@ -3,8 +3,8 @@
 // (the platform's HTTP client: a chunked URL-encoded form over HTTPS, 30 s time-out); the outcome is told
 // in the message box under "Support". The loading indicator shows exactly while the request runs. A
 // transport or HTTP failure keeps the form open with both texts; any answer from the server closes it.
-// A request still under way when the form is closed by the registry completes as usual; one under way
-// when the form is destroyed is cancelled and the indicator hidden.
+// Closing the form (its X, home, the back key) or destroying it cancels a request under way and hides the
+// indicator; nothing is told then, and the texts stay for another try.
 #include <string>
 #include <string_view>
 
@@ -21,10 +21,13 @@ public:
     void Open();
     void Close();
     void OnClickSend();
-    // False for an empty or white-space-only text; otherwise whether the whole text matches
-    // ^([\w\.\-]+)@([\w\-]+)((\.(\w){2,3})+)$ with \w a letter or digit of any script or '_'.
-    // Text that is not UTF-8 is not an address.
+    // Whether the text, less surrounding white space, is an address as a browser's type=email field
+    // takes it, with letters and digits of any script where it allows ASCII ones, and no dot first, last
+    // or doubled before the at sign. Text that is not UTF-8 is not an address. Plain C++ (no regular
+    // expression library), so every build has the same rule.
     static bool IsValidEmail(std::string_view thisEmail);
+    // The text without leading and trailing ASCII white space.
+    static std::string_view TrimEmail(std::string_view text);
     // Starts the sending routine for the two texts.
     void SendEMail(const std::string& from, const std::string& msg);
     void Show(bool visible);
@@ -36,6 +39,7 @@ public:
 
 private:
     void OnSendDone(const engine::HttpResponse& response);
+    void CancelSend();
     void Tell(const std::string& msg);
 
     engine::Handle<engine::InputField> mEmail;

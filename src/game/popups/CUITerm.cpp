@@ -85,12 +85,18 @@ void CUITerm::OpenPage(const char* path) {
     engine::UrlOpener* urls = platform ? platform->GetUrlOpener() : nullptr;
     const std::string host = platform ? platform->Settings().termsHost : std::string();
     const std::string url = "https://" + host + path;
-    bool opened = false;
-    if (!host.empty() && urls)
-        opened = urls->OpenURL(url);
+    if (host.empty() || !urls) {
+        OnPageOpened(url, false);
+        return;
+    }
+    // The answer may come frames later (the desktop's opener ran and failed).
+    urls->OpenURL(url, engine::Guard(this, [this, url](bool opened) { OnPageOpened(url, opened); }));
+}
+
+void CUITerm::OnPageOpened(const std::string& url, bool opened) {
     if (!opened)
         engine::Log::Error("cannot open " + url);
-    // The address stays readable for a player whose desktop has no browser opener.
+    // The address stays readable for a player whose desktop has no working browser opener.
     if (engine::Text* notice = CUIUtil::FindText(GetNode(), "notice"))
         notice->SetText(opened ? std::string() : "No web browser could be opened. The page is at\n" + url);
 }

@@ -35,6 +35,7 @@ public:
 private:
     void UpdateOkButton();
     void OpenPage(const char* path);
+    void OnPageOpened(const std::string& url, bool opened);
 
     bool mInit = false;
     engine::Handle<engine::Toggle> mTermToggle;

@@ -126,6 +126,7 @@ bool CBlackJack::EnterState(int32_t state, int32_t subStep) {
     }
     mGameStatus = state;
     mSubStep = subStep;
+    mJournal.State(GetStateName(state)); // the state reached, stored before its step is shown
     return true;
 }
 
@@ -173,10 +174,11 @@ void CBlackJack::Update() {
     }
     UpdateScore();
     OfferDealForNewCredit();
+    DriveReplay();
 }
 
 bool CBlackJack::NeedsNextFrame() const {
-    return !mInit || (mOnScore && !mOnGameDone) || Credit() != mSeenCredit;
+    return !mInit || (mOnScore && !mOnGameDone) || Credit() != mSeenCredit || mJournal.IsReplaying();
 }
 
 engine::Node* CBlackJack::FindTableNode(engine::Node* root, const char* path) const {
@@ -412,8 +414,7 @@ const BLACK_JACK::CBlackJackGame::CardList& CBlackJack::CurrentHand() const {
 }
 
 void CBlackJack::TakeCredit(int64_t credit) {
-    CUserData::GetInstance().SubCredit(credit);
-    CUserData::GetInstance().Save();
+    mJournal.Stake(credit); // taken and journaled in one write
 }
 
 void CBlackJack::After(float seconds, void (CBlackJack::*step)()) {
@@ -444,16 +445,20 @@ void CBlackJack::OnButtonPressed(int32_t action) {
         OnDeal();
         break;
     case CBlackJackUI::ACTION_SPLIT:
-        StartSplitStep();
+        if (JournalAction("split", CanSplit()))
+            StartSplitStep();
         break;
     case CBlackJackUI::ACTION_DOUBLE_DOWN:
-        OnPlayerDoubleDown();
+        if (JournalAction("double", CanDoubleDown()))
+            OnPlayerDoubleDown();
         break;
     case CBlackJackUI::ACTION_HIT:
-        OnPlayerHit();
+        if (JournalAction("hit", CanHit()))
+            OnPlayerHit();
         break;
     case CBlackJackUI::ACTION_STAND:
-        OnPlayerStand();
+        if (JournalAction("stand", CanStand()))
+            OnPlayerStand();
         break;
     case CBlackJackUI::ACTION_CLEAR_REGAME:
         ResetBetReGame();

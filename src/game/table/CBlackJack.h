@@ -48,6 +48,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Event.h"
+#include "game/table/CRoundJournal.h"
 #include "game/table/presentation/CTableSound.h"
 
 namespace engine {
@@ -240,6 +241,13 @@ private:
     void OnButtonPressed(int32_t action);
     void OnChipBet(int64_t chip);
 
+    // The round journal (CBlackJackJournal.cpp): a round a killed game left is resumed at the first idle
+    // and replayed through the table's own entry points until it has caught up with its journal.
+    void ResumeRound();
+    void DriveReplay();
+    // A player's button, journaled before it acts; refused while a resumed round replays.
+    bool JournalAction(const char* action, bool allowed);
+
     // Betting phase.
     void StartIdle();
     void OnDealResult();
@@ -247,6 +255,10 @@ private:
     void ResetReGameButton();
     void PrepareStart();
     void SendBetToSpot();
+    // The next round's shoe, shuffled as betting opens (and announced to the watchers).
+    void ShuffleForBetting();
+    // The round's shoe: the order shuffled when betting opened, read from the cut.
+    void TakeShoeFromCut();
 
     // Opening deal.
     void GiveCardToPlayer();
@@ -387,7 +399,10 @@ private:
     engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&> mSettled;
     int32_t mCut = 0; // 0: none chosen yet
     bool mDealtFromCut = false;
+    BLACK_JACK::CBlackJackGame::CardList mCommittedShoe; // shuffled when betting opened
     std::optional<G_UTIL::CMyTime> mScoreTime;
     int64_t mTargetScore = 0;
+    CRoundJournal mJournal;
+    bool mReplayFiring = false; // the replay, not the player, is pressing a button
     float mTargetScoreTime = 0;
 };

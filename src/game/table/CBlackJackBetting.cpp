@@ -8,6 +8,7 @@
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackBet.h"
 #include "game/table/presentation/CBlackJackUI.h"
+#include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
 
@@ -98,6 +99,10 @@ void CBlackJack::StartIdle() {
         mLastTotalBet = 0;
         mTotalBet = 0;
         mButtonUI->SetFirst(false);
+        SetBetEnabled(true);
+        ShuffleForBetting();
+        ResumeRound(); // a round a killed game left, if any
+        return;
     } else {
         mReGame = true;
         mLastTotalBet = mTotalBet;
@@ -105,13 +110,36 @@ void CBlackJack::StartIdle() {
         mButtonUI->SetReGame();
     }
     SetBetEnabled(true);
+    ShuffleForBetting();
+}
+
+void CBlackJack::ShuffleForBetting() {
     // The next round's shoe is shuffled now, before any chip, so that it can be committed to.
     mCut = 0;
 #ifdef TABLORA_TESTING
     if (!BLACK_JACK::CBlackJackGame::HasNextShoe())
 #endif
         mBlackJack.InitCardList();
+    mCommittedShoe = mBlackJack.GetShoeOrder();
     mRoundEvent.Invoke(ROUND_BETTING_OPEN);
+}
+
+void CBlackJack::TakeShoeFromCut() {
+    mDealtFromCut = true;
+#ifdef TABLORA_TESTING
+    if (BLACK_JACK::CBlackJackGame::HasNextShoe()) {
+        mBlackJack.InitCardList(); // a test's forced cards, dealt as given
+        mDealtFromCut = false;
+        return;
+    }
+#endif
+    // Always from the order committed to (a deal refused and tapped again cuts that order, not a cut one).
+    if (!mBlackJack.UseShoe(mCommittedShoe)) {
+        mBlackJack.InitCardList();
+        mDealtFromCut = false;
+        return;
+    }
+    mBlackJack.CutDeck(mCut);
 }
 
 bool CBlackJack::SetCut(int32_t cut) {
@@ -258,10 +286,26 @@ void CBlackJack::StartGame() {
         return;
     }
     if (Rules::CanDeal(mTotalBet, Credit())) {
+        // A stake that cannot be saved is not taken: a round played on chips that vanish at a restart
+        // could be undone by restarting.
+        // The shoe is committed before the stake, so that the journal written with the stake holds it.
+        if (mJournal.IsReplaying()) {
+            if (!mBlackJack.UseShoe(mJournal.GetRecord().shoe))
+                mBlackJack.InitCardList();
+            mDealtFromCut = false; // a resumed round: its commitment went with the game that made it
+            mJournal.Stake(mTotalBet);
+            mTotalWin = 0;
+            PrepareStart();
+            return;
+        }
+        TakeShoeFromCut();
+        if (const auto failure = mJournal.Begin(mBlackJack.GetShoeOrder(), mTotalBet)) {
+            ResetReGameButton();
+            UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora",
+                                                            "Your chips cannot be saved: " + *failure + ".");
+            return;
+        }
         mTotalWin = 0;
-        mWaitStart = true;
-        TakeCredit(mTotalBet);
-        mWaitStart = false;
         PrepareStart();
         return;
     }
@@ -298,16 +342,7 @@ void CBlackJack::PrepareStart() {
     mPlayerGameIndex = 0;
     mGameCount = 1;
     mDealerStepDone = false;
-    mDealtFromCut = true;
-#ifdef TABLORA_TESTING
-    if (BLACK_JACK::CBlackJackGame::HasNextShoe()) {
-        mBlackJack.InitCardList(); // a test's forced cards, dealt as given
-        mDealtFromCut = false;
-    }
-#endif
-    if (mDealtFromCut)
-        mBlackJack.CutDeck(mCut);
     mRoundEvent.Invoke(ROUND_DEALT);
-    mBlackJack.StartGame();
+    mBlackJack.StartGame(); // on the shoe StartGame committed
     GiveCardToPlayer();
 }

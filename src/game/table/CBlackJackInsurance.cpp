@@ -71,7 +71,8 @@ void CBlackJack::InsLookDealerCardDone() {
 
 void CBlackJack::OnInsuranceResult(bool isYes) {
     // One answer per offer: a second one (a close reported after the answer) finds the offer taken.
-    if (!Accept(CanAnswerInsurance(), "insurance answer"))
+    if (!Accept(CanAnswerInsurance(), "insurance answer") ||
+        !JournalAction(isYes ? "insurance yes" : "insurance no", true))
         return;
     mInsuranceAsked = false;
     if (!isYes) {

@@ -1,6 +1,5 @@
 // The intro tune, the table music and the win counter.
 #include "engine/core/Bind.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "frame/CUIUtil.h"
 #include "game/table/CBlackJack.h"
@@ -8,15 +7,16 @@
 
 namespace {
 constexpr float MUSIC_FADE = 0.6f;
+// The table music after the intro has played to its end: a soft start, too short to leave a gap.
+constexpr float INTRO_HANDOVER_FADE = 0.15f;
 } // namespace
 
 void CBlackJack::PrepareIntro() {
     if (mIntroDisabled || mOnGameDone || !mSoundManager)
         return;
     if (!mSoundManager->IsSoundReady(SOUND_BLACKJACK_INTRO)) {
-        // Clips are registered at set-up, so a missing one never arrives: no retry, the table music
-        // follows at once.
-        engine::Log::Error("intro tune not registered; the table music starts without it");
+        // Clips are registered at set-up (a missing one was logged there), so it never arrives: no
+        // retry, the table music follows at once.
         PrepareBackMusic();
         return;
     }
@@ -33,15 +33,17 @@ void CBlackJack::PrepareBackMusic() {
     if (mOnGameDone || mBackMusic || !mSoundManager)
         return;
     if (!mSoundManager->IsSoundReady(SOUND_BLACKJACK_BACKMUSIC)) {
-        // A missing tune never arrives later (clips are registered at set-up): said once, then silence.
-        engine::Log::Error("table music not registered; the table plays without music");
+        // A missing tune never arrives later (clips are registered at set-up, where it was logged).
         mBackMusic = true;
         return;
     }
     if (mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC) ||
         mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BG2))
         return;
-    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, nullptr);
+    // Faded in: quickly when it follows the intro's own end (no gap between them, no cold start), over
+    // the intro's fade when it takes over from an intro cut short (StopIntro has cleared mIntroPlaying).
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE,
+                             nullptr);
     mBackMusic = true;
 }
 
@@ -57,9 +59,8 @@ void CBlackJack::StopIntro() {
 void CBlackJack::ReplayBackMusic() {
     if (!mSoundManager)
         return;
-    mSoundManager->FadeOutMusic(MUSIC_FADE);
-    if (!mSoundManager->IsMusicPlaying(SOUND_BLACKJACK_BACKMUSIC))
-        mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
+    // Playing already, the table music goes on where it is and only other tunes fade out.
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, MUSIC_FADE, nullptr);
 }
 
 void CBlackJack::ShowScore(int64_t score, float time) {

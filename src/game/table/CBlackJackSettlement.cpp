@@ -13,10 +13,6 @@
 using Rules = BLACK_JACK::CBlackJackRules;
 using BLACK_JACK::CBJScoreInfo;
 
-namespace {
-constexpr float MUSIC_FADE = 0.6f;
-} // namespace
-
 void CBlackJack::StartResultStep() {
     mWaitingSave = false;
     mFinalDone = false;
@@ -98,20 +94,18 @@ void CBlackJack::OnResultStepDealyDone() {
     }
 
     if (auto* sound = GetSoundManager(); sound && (settled.wins > 0 || settled.losses > 0)) {
-        sound->FadeOutMusic(MUSIC_FADE);
+        // The result tune sounds over the table music, which is ducked under it and comes back after.
         if (settled.wins > 0) {
-            sound->PlayMusic(SOUND_BLACKJACK_WIN, false, engine::Bind(this, &CBlackJack::OnWinSoundDone));
+            sound->PlayTuneOver(SOUND_BLACKJACK_WIN, engine::Bind(this, &CBlackJack::OnWinSoundDone));
         } else {
-            sound->PlayMusic(SOUND_BLACKJACK_LOSE, false, engine::Bind(this, &CBlackJack::OnLoseSoundDone));
+            sound->PlayTuneOver(SOUND_BLACKJACK_LOSE, engine::Bind(this, &CBlackJack::OnLoseSoundDone));
             sound->PlayEffect(SOUND_BLACKJACK_GRUNT, false, true);
         }
     }
 
     mWaitingSave = true;
-    if (mTotalWin > 0) {
-        CUserData::GetInstance().AddCredit(mTotalWin);
-        CUserData::GetInstance().Save();
-    }
+    // The winnings paid in and the round's journal cleared, in one write.
+    mJournal.Settle(mTotalWin);
     After(0.1f, &CBlackJack::OnSaveResult, true);
     if (settled.wins == 0)
         After(1.0f, &CBlackJack::OnResultStepFinal);

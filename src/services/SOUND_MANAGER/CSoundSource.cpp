@@ -47,6 +47,21 @@ void CSoundSource::SetFadeOut(float fadeTime) {
     mFadeMode = FADE_OUT;
 }
 
+void CSoundSource::SetFadeTo(float volume, float fadeTime) {
+    mFadeFrom = GetVolume();
+    mMaxVolume = volume;
+    if (!mTimeCheck)
+        mTimeCheck.emplace();
+    mTimeCheck->Catch();
+    mFadeTimeRev = 1.0f / fadeTime;
+    mFadeMode = FADE_TO;
+}
+
+float CSoundSource::GetVolume() const {
+    const engine::AudioSource* a = Audio();
+    return a ? a->GetVolume() : 0.0f;
+}
+
 void CSoundSource::Started() {
     mIsEnabled = true;
     mLooping = false;
@@ -137,6 +152,8 @@ void CSoundSource::Update() {
             UpdateFadeOut();
         else if (mFadeMode == FADE_IN)
             UpdateFadeIn();
+        else if (mFadeMode == FADE_TO)
+            UpdateFadeTo();
         return;
     }
     // The clip ended: free the channel first, so the callback may start a new sound on it.
@@ -182,6 +199,16 @@ void CSoundSource::UpdateFadeOut() {
             callback(id);
     } else {
         SetVolume((1 - p) * mMaxVolume);
+    }
+}
+
+void CSoundSource::UpdateFadeTo() {
+    const float p = mTimeCheck->GetSecond() * mFadeTimeRev;
+    if (p >= 1) {
+        SetVolume(mMaxVolume);
+        mFadeMode = FADE_NONE;
+    } else {
+        SetVolume(mFadeFrom + (mMaxVolume - mFadeFrom) * p);
     }
 }
 

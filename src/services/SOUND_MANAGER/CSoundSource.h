@@ -17,7 +17,8 @@ using OnSoundCompletedCallback = std::function<void(int32_t soundId)>;
 
 class CSoundSource {
 public:
-    enum FADE_MODE : int32_t { FADE_NONE = 0, FADE_IN = 1, FADE_OUT = 2 };
+    // FADE_TO moves a playing sound to another volume and keeps it playing (a tune ducked under another).
+    enum FADE_MODE : int32_t { FADE_NONE = 0, FADE_IN = 1, FADE_OUT = 2, FADE_TO = 3 };
 
     static CSoundSource Create(engine::AudioSource* audio);
 
@@ -34,6 +35,9 @@ public:
 
     void SetFadeIn(float maxVolume, float fadeTime);
     void SetFadeOut(float fadeTime);
+    // From the current volume to `volume` over fadeTime; the sound plays on at that volume.
+    void SetFadeTo(float volume, float fadeTime);
+    float GetVolume() const;
 
     void Play(engine::AudioClipPtr clip, float volume, bool loop, OnSoundCompletedCallback callback);
     void PlayFadeIn(engine::AudioClipPtr clip, float volume, bool loop, float fadeTime,
@@ -42,6 +46,9 @@ public:
     void PlayEffect(int32_t soundId, engine::AudioClipPtr clip);
     // Ends the sound without calling its callback.
     void Stop();
+    bool IsLooping() const { return mLooping; }
+    // Hands over the current sound's callback (the channel keeps none).
+    OnSoundCompletedCallback TakeCallback() { return std::move(mCallback); }
     void Pause();
     void Update();
     // While a fade runs or a sound that ends by itself plays (or has just ended and still has to call
@@ -51,6 +58,7 @@ public:
 private:
     void UpdateFadeIn();
     void UpdateFadeOut();
+    void UpdateFadeTo();
     void Started();
     engine::AudioSource* Audio() const { return mAudio.Get(); }
 
@@ -58,6 +66,7 @@ private:
     bool mLooping = false;
     int32_t mSoundId = -1;
     float mMaxVolume = 1;
+    float mFadeFrom = 0; // the volume a FADE_TO started at
     engine::Handle<engine::AudioSource> mAudio;
     FADE_MODE mFadeMode = FADE_NONE;
     float mFadeTimeRev = 0;

@@ -11,6 +11,7 @@
 #include "engine/assets/Sprite.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/core/Object.h"
 
 namespace UIMANAGER {
@@ -56,6 +57,11 @@ public:
             e.mOpen = [h] { h->Open(); };
         if constexpr (requires(T & t) { t.Close(); })
             e.mClose = [h] { h->Close(); };
+        // A popup with a panel of its own inside (the settings' rules) closes that first.
+        if constexpr (requires(T & t) { t.CloseTop(); })
+            e.mCloseTop = [h] { h->CloseTop(); };
+        else
+            e.mCloseTop = e.mClose;
         if constexpr (requires(T & t, const std::string& s, OnSelectResult cb) {
                           t.Open(s, s);
                           t.OpenSelect(s, s, cb);
@@ -82,9 +88,16 @@ public:
     // The registered popup as a T; null when none is registered or it is not a T.
     template <class T> T* Get() const { return dynamic_cast<T*>(mComponent.Get()); }
 
+    // Registered and on screen (its node active in the hierarchy).
+    bool IsShown() const {
+        const engine::Component* c = mComponent.Get();
+        return c && c->GetNode() && c->GetNode()->IsActiveInHierarchy();
+    }
+
     // Each does nothing when nothing is registered or the popup offers no such action.
     void Open() const { Call(mOpen); }
     void Close() const { Call(mClose); }
+    void CloseTop() const { Call(mCloseTop); }
     void Show(bool visible) const { Call(mShow, visible); }
     void OpenMsg(const std::string& title, const std::string& msg) const { Call(mOpenMsg, title, msg); }
     void OpenSelect(const std::string& title, const std::string& msg, OnSelectResult cb) const {
@@ -108,6 +121,7 @@ private:
     engine::Handle<engine::Component> mComponent;
     std::function<void()> mOpen;
     std::function<void()> mClose;
+    std::function<void()> mCloseTop;
     std::function<void(bool)> mShow;
     std::function<void(const std::string&, const std::string&)> mOpenMsg;
     std::function<void(const std::string&, const std::string&, OnSelectResult)> mOpenSelect;

@@ -1,26 +1,22 @@
 #include "services/UIMANAGER/CUIManager.h"
 
-#include "services/UIMANAGER/CUILoading.h"
-#include "services/UIMANAGER/CUITop.h"
-
 namespace UIMANAGER {
 
 CUIManager* CUIManager::mInstance = nullptr;
 
 CUIManager& CUIManager::GetInstance() {
     if (!mInstance)
-        mInstance = new CUIManager(); // kept for the life of the process
+        mInstance = new CUIManager(); // no owner: kept for the life of the process
     return *mInstance;
 }
 
-void CUIManager::SetTop(CUITop* popUp) {
-    mTop = CPopupEntry::Of(popUp);
+CUIManager::Owner::Owner() : mPrevious(mInstance), mManager(new CUIManager()) {
+    mInstance = mManager;
 }
-void CUIManager::SetLoading(CUILoading* loading) {
-    mLoading = CPopupEntry::Of(loading);
-}
-CUITop* CUIManager::GetTop() const {
-    return mTop.Get<CUITop>();
+
+CUIManager::Owner::~Owner() {
+    mInstance = mPrevious;
+    delete mManager;
 }
 
 void CUIManager::OpenMsgBox(const std::string& title, const std::string& msg) {
@@ -38,6 +34,26 @@ void CUIManager::ClosePopup() {
     mSupport.Close();
     mStats.Close();
     mMsgBox.Close();
+}
+
+bool CUIManager::CloseTopPopup() {
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mShop, &mSetting, &mInsurance})
+        if (e->IsShown()) {
+            e->CloseTop();
+            return true;
+        }
+    return false;
+}
+
+void CUIManager::CloseToTable() {
+    bool closed = false;
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mShop, &mSetting})
+        if (e->IsShown()) {
+            e->Close();
+            closed = true;
+        }
+    if (!closed)
+        ClosePopup();
 }
 
 void CUIManager::OnTermClosed() {

@@ -35,6 +35,20 @@ public:
 
     static CUIManager& GetInstance();
 
+    // The registry belongs to one owner at a time (main's, a test's), made fresh with it; outside any
+    // owner GetInstance makes one that lives as long as the process.
+    class Owner {
+    public:
+        Owner();
+        ~Owner();
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+
+    private:
+        CUIManager* mPrevious;
+        CUIManager* mManager;
+    };
+
     template <Popup T> void SetInsurance(T* popUp) { mInsurance = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetSetting(T* popUp) { mSetting = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }
@@ -49,8 +63,10 @@ public:
     void SetSupport(std::nullptr_t) { mSupport = {}; }
     void SetStats(std::nullptr_t) { mStats = {}; }
     void SetMsgBox(std::nullptr_t) { mMsgBox = {}; }
-    void SetTop(CUITop* popUp);
-    void SetLoading(CUILoading* loading);
+    template <class T> void SetTop(T* popUp) { mTop = CPopupEntry::Of(popUp); }
+    template <class T> void SetLoading(T* loading) { mLoading = CPopupEntry::Of(loading); }
+    void SetTop(std::nullptr_t) { mTop = {}; }
+    void SetLoading(std::nullptr_t) { mLoading = {}; }
 
     template <class T = CInsurancePop> T* GetInsurance() const { return mInsurance.Get<T>(); }
     template <class T = CUISetting> T* GetSetting() const { return mSetting.Get<T>(); }
@@ -59,7 +75,7 @@ public:
     template <class T = CUISupport> T* GetSupport() const { return mSupport.Get<T>(); }
     template <class T = CUIStats> T* GetStats() const { return mStats.Get<T>(); }
     template <class T = CUIMsgBox> T* GetMsgBox() const { return mMsgBox.Get<T>(); }
-    CUITop* GetTop() const;
+    template <class T = CUITop> T* GetTop() const { return mTop.Get<T>(); }
     bool HasTerm() const { return mTerm.IsRegistered(); }
 
     // Each does nothing when its target is not registered (a question's callback is then never called).
@@ -67,6 +83,15 @@ public:
     void OpenSelectMsgBox(const std::string& title, const std::string& msg, OnSelectResult callback);
     // Closes the insurance popup, the settings panel, the shop, the support form, then the message box.
     void ClosePopup();
+    // Closes the one popup on top, and nothing under it, so closing one never answers another (the
+    // shop opened over an insurance offer closes, the offer stays). From the top: the message box, the
+    // support form, the statistics, the shop, the settings panel (its rules first), the insurance offer
+    // (declined). False when none is shown: the back key then asks to quit.
+    bool CloseTopPopup();
+    // The home button: closes every popup the player opened (message box, support form, statistics, shop,
+    // settings) and leaves an insurance offer under them waiting; with none of those up, ClosePopup (which
+    // declines a bare offer).
+    void CloseToTable();
     // The terms were accepted and the dialog closed: raises TermClosed (the game manager then drops the
     // terms canvas).
     void OnTermClosed();

@@ -55,7 +55,7 @@ void CUITop::OnClickShop() {
     CUIManager::GetInstance().OpenShop();
 }
 void CUITop::OnClickHome() {
-    CUIManager::GetInstance().ClosePopup();
+    CUIManager::GetInstance().CloseToTable();
 }
 
 void CUITop::SetUpdateCredit(int64_t targetValue) {

@@ -143,6 +143,32 @@ TEST_F(App, WithoutADisplayTheWindowedGameSaysSoAndStops) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no display to open the window on"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+    // Refused before anything is made: not even the default data folder under HOME.
+    const auto home = dir / "home";
+    fs::create_directories(home);
+    const auto d = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+                                               "XDG_DATA_HOME HOME=" +
+                                               home.string() + " timeout 20 " + TABLORA_BINARY_DIR +
+                                               "/tablora --frames 5");
+    EXPECT_EQ(d.status, 1) << d.output;
+    EXPECT_FALSE(fs::exists(home / ".local")) << "no data folder for a game that did not start";
+}
+
+TEST_F(App, AnEmptyOrRelativeHomeIsRefusedInsteadOfAFolderAtTheRoot) {
+    const bool rootHadOne = fs::exists("/.local/share/Tablora") || fs::exists("/Tablora");
+    for (const char* env :
+         {"HOME= XDG_DATA_HOME=", "HOME= XDG_DATA_HOME=relative", "-u XDG_DATA_HOME HOME=relative"}) {
+        SCOPED_TRACE(env);
+        const auto r = testing_support::RunCommand("cd " + dir.string() + " && env " + env + " timeout 20 " +
+                                                   TABLORA_BINARY_DIR + "/tablora --headless --frames 5");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("no data folder (HOME is"), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "relative")) << "no folder under the current one either";
+    if (!rootHadOne) {
+        EXPECT_FALSE(fs::exists("/.local/share/Tablora"));
+        EXPECT_FALSE(fs::exists("/Tablora"));
+    }
 }
 
 TEST_F(App, TableSceneRunsHeadlessForAFixedNumberOfFrames) {

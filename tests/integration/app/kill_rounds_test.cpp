@@ -1,10 +1,10 @@
-// The real binary, headless, plays scripted rounds on a fixed shoe and is killed with SIGKILL at random
-// moments, at least 200 times, each time restarted on the same data folder. The game logs each credit save
-// that reached the file (test builds, --trace-saves: its number, never its value); the rounds fix every
-// save's value, so after each kill the stored credit must be the last logged save's value or the next one's
-// (its rename may land just before the kill). Anything else is a torn write (the default 1,000, a damaged
-// file set aside), a double payout or a settled bet lost. The stored credit is read with the openssl CLI,
-// not the game's own cipher; each restart's script then starts with "expect credit" of that value.
+// The real binary, headless, plays scripted rounds on known decks and is killed with SIGKILL at random
+// moments, at least 200 times, each time restarted on the same data folder. The round in play at the kill
+// is journaled with the credit (one write), so every restart must find the settings file whole and either
+// no round (the credit on a round boundary of the life) or a journal whose stakes and credit add up to
+// the credit the round started from; the restarted game resumes that round, the script plays its actions
+// the journal does not hold yet, and the round must end exactly on the credit it would have reached
+// unkilled. The stored credit is read with the openssl CLI, not the game's own cipher.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BLACK_JACK/CBJCardInfo.h"
 #include "support/RunCommand.h"
 #include "support/TestDir.h"
 
@@ -37,74 +39,129 @@ constexpr int kKills = 60;
 #else
 constexpr int kKills = 220;
 #endif
-constexpr auto kTimeBudget = std::chrono::seconds(100);
+constexpr auto kTimeBudget = std::chrono::seconds(150);
 constexpr int64_t kStartCredit = 100000;
 
-// One round on a fixed shoe: the script lines from the bet on, and the credit change of each save it
-// makes in order (the stake at the deal, a double, a split or an insurance when taken, the payout when
-// there is one). The deal line is filled in: "deal" for a life's first round, "dealregame" after.
+// One round on a known deck: its shoe, the bet, what is shown before the player's first decision, the
+// player's actions in order (each with the script lines that take it and the journal's name for it), the
+// lines after the last one, and the round's net change of the credit.
+struct Act {
+    const char* journal;
+    const char* lines;
+};
 struct Round {
     const char* name;
-    const char* lines;
-    std::vector<int64_t> saves;
+    const char* shoe;
+    const char* bet;
+    const char* opening;
+    std::vector<Act> acts;
+    const char* closing;
+    int64_t net;
 };
 const std::vector<Round>& Rounds() {
     static const std::vector<Round> rounds = {
         {"win 19 v 17",
-         "shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick betting/bet1/bet2\n@DEAL\nwait 6\n"
-         "click gameButton/stand\nwait 12\n",
-         {-125, +250}},
-        {"loss 17 v 19",
-         "shoe SK D9 S7 DK\nclick betting/bet1/bet3\n@DEAL\nwait 6\nclick gameButton/stand\n"
+         "SK D9 S9 D8",
+         "click betting/bet1/bet3\nclick betting/bet1/bet2\n",
+         "wait 6\n",
+         {{"stand", "click gameButton/stand\n"}},
          "wait 12\n",
-         {-100}},
+         +125},
+        {"loss 17 v 19",
+         "SK D9 S7 DK",
+         "click betting/bet1/bet3\n",
+         "wait 6\n",
+         {{"stand", "click gameButton/stand\n"}},
+         "wait 12\n",
+         -100},
         {"double won",
-         "shoe S6 D9 S5 D7 S8 DK\nclick betting/bet1/bet3\n@DEAL\nwait 6\n"
-         "click gameButton/doubledown\nwait 14\n",
-         {-100, -100, +400}},
-        {"blackjack 3:2",
-         "shoe SA D9 SK D7\nclick betting/bet1/bet3\nclick betting/bet1/bet2\n@DEAL\nwait 14\n",
-         {-125, +312}},
-        {"push",
-         "shoe SK D9 S9 HK\nclick betting/bet1/bet3\n@DEAL\nwait 6\nclick gameButton/stand\nwait 12\n",
-         {-100, +100}},
-        {"split both won",
-         "shoe S8 D9 H8 D7 SK C10 D10\nclick betting/bet1/bet3\n@DEAL\nwait 6\n"
-         "click gameButton/split\nwait 3\nclick gameButton/stand\nwait 3\n"
-         "click gameButton/stand\nwait 14\n",
-         {-100, -100, +400}},
-        {"insurance bought, dealer blackjack",
-         "shoe SK DA S9 DK\nclick betting/bet1/bet3\n@DEAL\nwait 7\n"
-         "expect state GS_INSURANCE\nclick popups/insurance/yes_btn\n"
+         "S6 D9 S5 D7 S8 DK",
+         "click betting/bet1/bet3\n",
+         "wait 6\n",
+         {{"double", "click gameButton/doubledown\n"}},
          "wait 14\n",
-         {-100, -50, +150}},
+         +200},
+        {"blackjack 3:2",
+         "SA D9 SK D7",
+         "click betting/bet1/bet3\nclick betting/bet1/bet2\n",
+         "wait 14\n",
+         {},
+         "",
+         +187},
+        {"push",
+         "SK D9 S9 HK",
+         "click betting/bet1/bet3\n",
+         "wait 6\n",
+         {{"stand", "click gameButton/stand\n"}},
+         "wait 12\n",
+         0},
+        {"split both won",
+         "S8 D9 H8 D7 SK C10 D10",
+         "click betting/bet1/bet3\n",
+         "wait 6\n",
+         {{"split", "click gameButton/split\nwait 3\n"},
+          {"stand", "click gameButton/stand\nwait 3\n"},
+          {"stand", "click gameButton/stand\n"}},
+         "wait 14\n",
+         +200},
+        {"insurance bought, dealer blackjack",
+         "SK DA S9 DK",
+         "click betting/bet1/bet3\n",
+         "wait 7\nexpect state GS_INSURANCE\n",
+         {{"insurance yes", "click popups/insurance/yes_btn\n"}},
+         "wait 14\n",
+         0},
     };
     return rounds;
 }
 
-// The credit each save of a life writes, in order, and whether it is the last save of its round.
-struct Save {
-    int64_t credit;
-    bool endsRound;
+// A round the restarted game resumes: which one, how many of its actions the journal holds, and the credit
+// it started from.
+struct Resume {
+    size_t round;
+    size_t journaled;
+    int64_t from;
 };
 
-// A life: every round once, starting at round `first`, from the stored credit `start`. Fills `saves`;
-// every round must end idle on its settled credit.
-std::string LifeScript(size_t first, int64_t start, std::vector<Save>& saves) {
-    std::ostringstream s;
-    s << "expect credit " << start << "\n";
-    int64_t credit = start;
-    saves.clear();
+// A life: the resumed round first, if any, then every round once from round `first`. `bounds` gets the
+// credit at each round boundary of the life, with the round that starts there; every round must end idle
+// on its credit.
+struct Bound {
+    int64_t credit;
+    size_t next; // the round that starts on this credit (Rounds().size(): none, the life ends)
+};
+std::string LifeScript(const std::optional<Resume>& resume, size_t first, int64_t start,
+                       std::vector<Bound>& bounds) {
     const auto& rounds = Rounds();
-    for (size_t i = 0; i < rounds.size(); ++i) {
-        const Round& r = rounds[(first + i) % rounds.size()];
-        std::string lines = r.lines;
-        lines.replace(lines.find("@DEAL"), 5,
-                      i == 0 ? "click gameButton/deal" : "click gameButton/dealregame");
-        for (size_t k = 0; k < r.saves.size(); ++k)
-            saves.push_back({credit += r.saves[k], k + 1 == r.saves.size()});
-        s << "# " << r.name << "\n" << lines << "expect state GS_IDLE\nexpect credit " << credit << "\n";
+    std::ostringstream s;
+    bounds.clear();
+    int64_t credit = start;
+    bool regame = false;
+    if (resume) {
+        const Round& r = rounds[resume->round];
+        // Time enough for the replay to reach where the round stood; the table then waits for the player.
+        s << "# resumed: " << r.name << "\nwait 40\n";
+        for (size_t k = resume->journaled; k < r.acts.size(); ++k)
+            s << r.acts[k].lines;
+        credit = resume->from + r.net;
+        s << r.closing << "wait 20\nexpect state GS_IDLE\nexpect credit " << credit << "\n";
+        regame = true;
+    } else {
+        s << "expect credit " << start << "\n";
     }
+    for (size_t i = 0; i < rounds.size(); ++i) {
+        const size_t index = (first + i) % rounds.size();
+        const Round& r = rounds[index];
+        bounds.push_back({credit, index});
+        s << "# " << r.name << "\nshoe " << r.shoe << "\n"
+          << r.bet << (regame ? "click gameButton/dealregame\n" : "click gameButton/deal\n") << r.opening;
+        for (const Act& a : r.acts)
+            s << a.lines;
+        credit += r.net;
+        s << r.closing << "expect state GS_IDLE\nexpect credit " << credit << "\n";
+        regame = true;
+    }
+    bounds.push_back({credit, rounds.size()});
     return s.str();
 }
 
@@ -156,11 +213,42 @@ std::optional<int64_t> StoredCredit(const fs::path& dir, std::string& why) {
     return std::nullopt;
 }
 
+// The journal of the round in play as stored, if any: the round it belongs to (found by its shoe), the
+// actions it holds and the chips it staked. A journal that is not one of these rounds' is an error.
+struct StoredRound {
+    size_t round;
+    size_t actions;
+    int64_t staked;
+};
+std::optional<StoredRound> StoredJournal(const fs::path& dir, std::string& why) {
+    std::ifstream in(dir / "settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!json.is_object() || !json.contains("round") || !json["round"].is_string() ||
+        json["round"].get<std::string>().empty())
+        return std::nullopt;
+    const auto journal = nlohmann::json::parse(json["round"].get<std::string>(), nullptr, false);
+    try {
+        std::string dealt;
+        for (int32_t code : journal.at("shoe").get<std::vector<int32_t>>())
+            dealt += BLACK_JACK::CBJCardInfo::GetPrintText(code) + " ";
+        const auto stakes = journal.at("stakes").get<std::vector<int64_t>>();
+        for (size_t r = 0; r < Rounds().size(); ++r)
+            if (dealt.rfind(std::string(Rounds()[r].shoe) + " ", 0) == 0)
+                return StoredRound{r, journal.at("actions").size(),
+                                   std::accumulate(stakes.begin(), stakes.end(), int64_t{0})};
+        why = "a journal of no known round: " + json["round"].get<std::string>().substr(0, 300);
+    } catch (const std::exception& e) {
+        why = std::string("a journal that does not read: ") + e.what();
+    }
+    return std::nullopt;
+}
+
 struct Life {
     pid_t pid = -1;
     int fd = -1; // the game's stderr
     std::string pending;
-    int savesLogged = 0;
     std::string failure; // a script line that did not hold
 
     // Reads what the game wrote; waits up to timeoutMs for something. False at end of output.
@@ -175,9 +263,7 @@ struct Life {
         pending.append(buf, static_cast<size_t>(n));
         for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
             const std::string line = pending.substr(0, nl);
-            if (line.rfind("[info] credit save ", 0) == 0)
-                ++savesLogged;
-            else if (line.rfind("script line", 0) == 0)
+            if (line.rfind("script line", 0) == 0)
                 failure = line;
         }
         return true;
@@ -194,8 +280,8 @@ Life Start(const fs::path& data, const fs::path& script) {
         ::dup2(fds[1], 2);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
-        ::execl(bin.c_str(), bin.c_str(), "--headless", "--trace-saves", "--data-dir", dataDir.c_str(),
-                "--script", scriptFile.c_str(), static_cast<char*>(nullptr));
+        ::execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", dataDir.c_str(), "--script",
+                scriptFile.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -205,7 +291,7 @@ Life Start(const fs::path& data, const fs::path& script) {
     return life;
 }
 
-TEST(KillRounds, SigkillAtRandomMomentsKeepsTheLastSavedCredit) {
+TEST(KillRounds, SigkillAtRandomMomentsResumesTheRoundAndEndsOnItsCredit) {
     testing_support::TestDir dir("kill-rounds");
     const fs::path data = dir.Path() / "data", script = dir.Path() / "life.txt";
     {
@@ -224,41 +310,40 @@ TEST(KillRounds, SigkillAtRandomMomentsKeepsTheLastSavedCredit) {
     std::mt19937 rng(seed);
 
     int64_t stored = kStartCredit;
-    std::vector<Save> saves;
-    // One whole life first: the rounds hold as modelled, and it times a save for spreading the kills.
-    std::chrono::microseconds perSave{};
+    std::vector<Bound> bounds;
+    // One whole life first: the rounds hold as modelled, and it times a life for spreading the kills.
+    std::chrono::microseconds lifeTime{};
     {
-        std::ofstream(script) << LifeScript(0, stored, saves);
+        std::ofstream(script) << LifeScript(std::nullopt, 0, stored, bounds);
         const auto t0 = std::chrono::steady_clock::now();
-        const auto r = testing_support::RunCommand(Binary() + " --headless --trace-saves --data-dir " +
-                                                   data.string() + " --script " + script.string());
+        const auto r = testing_support::RunCommand(Binary() + " --headless --data-dir " + data.string() +
+                                                   " --script " + script.string());
         ASSERT_EQ(r.status, 0) << r.output;
-        perSave =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) /
-            (saves.size() + 2);
-        stored = saves.back().credit;
+        lifeTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+        stored = bounds.back().credit;
     }
 
-    int kills = 0, lives = 0, whole = 0, midRound = 0, renameUnlogged = 0, leftovers = 0;
+    std::optional<Resume> resume;
+    int kills = 0, lives = 0, whole = 0, resumed = 0, replayedActions = 0, rounds = 0;
     const auto start = std::chrono::steady_clock::now();
     while (kills < kKills && std::chrono::steady_clock::now() - start < kTimeBudget) {
-        const size_t first = static_cast<size_t>(lives) % Rounds().size();
-        std::ofstream(script) << LifeScript(first, stored, saves);
-        const int totalSaves = static_cast<int>(saves.size());
-        // Wait for 0..all-but-one saves, then kill within about two saves' time: every phase of every
-        // round gets hit, a save in progress included.
-        const int waitFor = std::uniform_int_distribution<int>(0, totalSaves - 1)(rng);
-        const auto jitter =
-            std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, 2 * perSave.count())(rng));
+        const size_t first =
+            resume ? (resume->round + 1) % Rounds().size() : static_cast<size_t>(lives) % Rounds().size();
+        std::ofstream(script) << LifeScript(resume, first, stored, bounds);
+        // Anywhere in the life: the deal, a player's turn, a resume's replay, a settlement, a save.
+        const auto killAfter =
+            std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, lifeTime.count())(rng));
 
         Life life = Start(data, script);
         ASSERT_GT(life.pid, 0);
         bool open = true;
-        while (open && life.savesLogged < waitFor && life.failure.empty())
-            open = life.Read(5000);
-        const auto killAt = std::chrono::steady_clock::now() + jitter;
-        while (open && std::chrono::steady_clock::now() < killAt)
-            open = life.Read(0);
+        const auto killAt = std::chrono::steady_clock::now() + killAfter;
+        while (open && std::chrono::steady_clock::now() < killAt && life.failure.empty())
+            open = life.Read(
+                static_cast<int>(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          killAt - std::chrono::steady_clock::now())
+                                                          .count())));
         ::kill(life.pid, SIGKILL);
         while (open)
             open = life.Read(5000);
@@ -266,45 +351,68 @@ TEST(KillRounds, SigkillAtRandomMomentsKeepsTheLastSavedCredit) {
         int status = 0;
         ASSERT_EQ(::waitpid(life.pid, &status, 0), life.pid);
         ++lives;
-        ASSERT_TRUE(life.failure.empty()) << "life " << lives << ": " << life.failure;
+        ASSERT_TRUE(life.failure.empty())
+            << "life " << lives << ": " << life.failure
+            << (resume ? " (it resumed " + std::string(Rounds()[resume->round].name) + ")" : "");
         if (WIFEXITED(status)) {
-            // Finished before the kill: every round held its expected credit.
+            // Finished before the kill: every round, the resumed one first, ended on its credit.
             ASSERT_EQ(WEXITSTATUS(status), 0) << "life " << lives;
-            ASSERT_EQ(life.savesLogged, totalSaves);
             ++whole;
         } else {
             ASSERT_EQ(WTERMSIG(status), SIGKILL);
             ++kills;
         }
 
-        for (const auto& e : fs::directory_iterator(data)) {
-            const std::string name = e.path().filename().string();
-            leftovers += name != "settings.json";
-            ASSERT_EQ(name.find("damaged"), std::string::npos)
+        for (const auto& e : fs::directory_iterator(data))
+            ASSERT_EQ(e.path().filename().string().find("damaged"), std::string::npos)
                 << "a damaged settings file after life " << lives;
-        }
         std::string why;
         const auto credit = StoredCredit(data, why);
         ASSERT_TRUE(credit) << "after life " << lives << ": " << why;
-        const int n = life.savesLogged;
-        const int64_t last = n == 0 ? stored : saves[n - 1].credit;
-        const bool nextLanded = n < totalSaves && *credit == saves[n].credit && *credit != last;
-        ASSERT_TRUE(*credit == last || nextLanded)
-            << "after life " << lives << " (" << n << " of " << totalSaves << " saves logged, rounds from "
-            << Rounds()[first].name << "): stored " << *credit << ", last save wrote " << last
-            << (n < totalSaves ? ", the next would write " + std::to_string(saves[n].credit) : std::string());
-        renameUnlogged += nextLanded;
-        const int landed = n + (nextLanded ? 1 : 0);
-        midRound += landed > 0 && landed < totalSaves && !saves[landed - 1].endsRound;
+        const auto journal = StoredJournal(data, why);
+        ASSERT_TRUE(journal || why.empty()) << "after life " << lives << ": " << why;
+        // The credit the stored state stands on: a round boundary, with the round that starts there when a
+        // round is in play. A resumed round that was killed again is still that round, from the same credit.
+        const int64_t standsOn = *credit + (journal ? journal->staked : 0);
+        std::optional<Resume> next;
+        bool found = false;
+        if (resume && journal && journal->round == resume->round && standsOn == resume->from) {
+            found = true;
+            next = Resume{journal->round, journal->actions, standsOn};
+        }
+        for (const Bound& b : bounds) {
+            if (found)
+                break;
+            if (b.credit != standsOn)
+                continue;
+            if (!journal) {
+                found = true;
+            } else if (b.next == journal->round) {
+                found = true;
+                next = Resume{journal->round, journal->actions, standsOn};
+            }
+        }
+        ASSERT_TRUE(found) << "after life " << lives << ": stored " << *credit
+                           << (journal ? " with a journal of " + std::string(Rounds()[journal->round].name) +
+                                             " staking " + std::to_string(journal->staked)
+                                       : std::string(" and no round in play"))
+                           << ", which is no round boundary of the life from "
+                           << (resume ? resume->from : stored);
+        if (next) {
+            ++resumed;
+            replayedActions += static_cast<int>(next->journaled);
+        }
+        rounds += static_cast<int>(Rounds().size());
+        resume = next;
         stored = *credit;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
-        "[ kill rounds ] %d kills, %d whole lives, %d with a stake or a double out, %d after a rename "
-        "not yet logged, %d with a temporary file left, final credit %lld, %.1f s\n",
-        kills, whole, midRound, renameUnlogged, leftovers, static_cast<long long>(stored), seconds);
+        "[ kill rounds ] %d kills, %d whole lives, %d resumed rounds (%d journaled actions replayed), "
+        "final credit %lld, %.1f s\n",
+        kills, whole, resumed, replayedActions, static_cast<long long>(stored), seconds);
     EXPECT_GE(kills, kKills) << "the time budget ran out";
-    EXPECT_GE(midRound, kills / 4) << "too few kills landed inside a round";
+    EXPECT_GE(resumed, kills / 4) << "too few kills landed inside a round";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/RunCommand.h"
 #include "support/TestDir.h"
 
@@ -24,21 +26,44 @@ const char* const kWinRound =
     "shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick gameButton/deal\nwait 6\n"
     "expect state GS_PLAYER_STEP\nexpect credit 900\nclick gameButton/stand\nwait 12\n"
     "expect state GS_IDLE\nexpect credit 1100\n";
+// A pair of eights split against 16: both hands stand on 18 and the dealer busts on the ten: 1,000 -> 1,200.
+const char* const kSplitRound =
+    "shoe S8 D7 H8 C9 S10 H10 D10 C2 C3\nclick betting/bet1/bet3\nclick gameButton/deal\nwait 6\n"
+    "expect state GS_PLAYER_STEP\nclick gameButton/split\nwait 4\nexpect credit 800\nclick gameButton/stand\n"
+    "wait 4\nclick gameButton/stand\nwait 14\nexpect state GS_IDLE\nexpect credit 1200\n";
+// Without a tune nothing keeps retrying it: the idle table falls quiet.
+const char* const kWinRoundThenQuiet =
+    "shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick gameButton/deal\nwait 6\n"
+    "expect state GS_PLAYER_STEP\nexpect credit 900\nclick gameButton/stand\nwait 12\n"
+    "expect state GS_IDLE\nexpect credit 1100\nwait 20\nexpect quiet\n";
 const char* const kCannotDeal =
     "click betting/bet1/bet3\nclick gameButton/deal\nwait 2\nexpect state GS_IDLE\nexpect credit 1000\n"
     "expect msgbox Tablora | Some game files are missing, so cards cannot be dealt.\\nPlease reinstall "
     "Tablora.\n"
     "click popups/msgbox/okbtn\nexpect interactable gameButton/deal true\n";
 
+// Saving cannot work: the deal is refused with the reason, and nothing is staked.
+std::string CannotSave(const std::string& why) {
+    return "click betting/bet1/bet3\nclick gameButton/deal\nwait 2\nexpect state GS_IDLE\nexpect credit "
+           "1000\n"
+           "expect msgbox Tablora | Your chips cannot be saved: " +
+           why + ".\nclick popups/msgbox/okbtn\nexpect interactable gameButton/deal true\n";
+}
+const std::string kNotice = "Your saved chips could not be read, so you start again with 1,000 "
+                            "chips.\\nNothing of the old save is deleted.";
+
 struct StartupCase {
     const char* name;
     // Damages the data folder (settings.json inside it) or the copy of the game files.
     std::function<void(const fs::path& data, const fs::path& assets)> damage;
     const char* logLine;
-    const char* round = kWinRound;
+    std::string round = kWinRound;
     bool savesWork = true;           // the next start reads the round's credit
     bool asNobody = false;           // root reads any folder: the unreadable folder is tried as another user
     const char* keptAside = nullptr; // what the damaged file is kept aside as
+    int64_t credit = 1100;           // the round's settled credit, as the next start reads it
+    bool logOnce = false;            // the log names the missing part on exactly one line
+    bool notice = false;             // the player is told at start that the saved chips could not be read
 };
 
 void PrintTo(const StartupCase& c, std::ostream* os) {
@@ -50,19 +75,32 @@ void Write(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// The template's copy without one named child node (the link to the built file is replaced by a file).
+void DropChild(const fs::path& templ, const std::string& child) {
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(templ));
+    auto& children = doc["children"];
+    for (auto it = children.begin(); it != children.end(); ++it)
+        if ((*it)["name"] == child) {
+            children.erase(it);
+            break;
+        }
+    fs::remove(templ);
+    std::ofstream(templ) << doc.dump(1);
+}
+
 const StartupCase kCases[] = {
     {"UnreadableDataFolder",
      [](const fs::path& d, const fs::path&) {
          fs::create_directories(d), fs::permissions(d, fs::perms::none);
      },
-     "Permission denied", kWinRound, false, true},
+     "Permission denied", CannotSave("Permission denied"), false, true, nullptr, 1000, false, true},
     {"DataFolderIsAFile", [](const fs::path& d, const fs::path&) { Write(d, "not a folder"); },
-     "cannot lock the data folder", kWinRound, false},
+     "cannot lock the data folder", CannotSave("Not a directory"), false, false, nullptr, 1000, false, true},
     {"TruncatedSettings",
      [](const fs::path& d, const fs::path&) {
          Write(d / "settings.json", "{\n  \"tac\": 1,\n  \"uc\": \"OSaXVY");
      },
-     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged"},
+     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged", 1100, false, true},
     {"BinaryGarbage",
      [](const fs::path& d, const fs::path&) {
          std::string bytes;
@@ -70,12 +108,13 @@ const StartupCase kCases[] = {
              bytes += static_cast<char>((i * 7919 + 13) % 256);
          Write(d / "settings.json", bytes);
      },
-     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged"},
+     "is damaged (not valid JSON)", kWinRound, true, false, "settings.json.damaged", 1100, false, true},
     {"HugeSettings",
      [](const fs::path& d, const fs::path&) {
          Write(d / "settings.json", "{\"tac\": 1, \"pad\": \"" + std::string(100'000'000, 'x') + "\"}");
      },
-     "100000021 bytes, more than a settings file holds", kWinRound, true, false, "settings.json.damaged"},
+     "100000021 bytes, more than a settings file holds", kWinRound, true, false, "settings.json.damaged",
+     1100, false, true},
     {"MissingSound", [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/sound/cflip.wav"); },
      "sound not found: Blackjack/sound/cflip"},
     {"MissingCardSprite",
@@ -86,6 +125,25 @@ const StartupCase kCases[] = {
     {"MissingCardTemplate",
      [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/cardclip.json"); },
      "template not found: Blackjack/cardclip", kCannotDeal, false},
+    {"NoSplitBadge",
+     [](const fs::path&, const fs::path& a) { DropChild(a / "table/ScoreRoot.json", "SplitScore"); },
+     "table node not found: ScoreRoot/SplitScore", kSplitRound, true, false, nullptr, 1200, true},
+    {"NoPlayerStack",
+     [](const fs::path&, const fs::path& a) { DropChild(a / "table/bettingChipRoot.json", "pchip1"); },
+     "table node not found: bettingChipRoot/pchip1", kWinRound, true, false, nullptr, 1100, true},
+    {"NoDealerArrow",
+     [](const fs::path&, const fs::path& a) { DropChild(a / "table/ScoreRoot.json", "dealerarrow"); },
+     "table node not found: ScoreRoot/dealerarrow", kWinRound, true, false, nullptr, 1100, true},
+    {"NoDealerBadge",
+     [](const fs::path&, const fs::path& a) { DropChild(a / "table/ScoreRoot.json", "DealerScore"); },
+     "table node not found: ScoreRoot/DealerScore", kWinRound, true, false, nullptr, 1100, true},
+    {"NoTableMusic", [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/sound/bg.wav"); },
+     "Blackjack/sound/bg;", kWinRoundThenQuiet, true, false, nullptr, 1100, true},
+    {"NoIntroTune", [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/sound/intro.wav"); },
+     "Blackjack/sound/intro", kWinRoundThenQuiet, true, false, nullptr, 1100, true},
+    {"NoCardFlipSound",
+     [](const fs::path&, const fs::path& a) { fs::remove(a / "Blackjack/sound/cflip.wav"); },
+     "Blackjack/sound/cflip", kSplitRound, true, false, nullptr, 1200, true},
 };
 
 class StartupFaults : public ::testing::TestWithParam<StartupCase> {};
@@ -97,7 +155,12 @@ TEST_P(StartupFaults, ClearLogLineAndAPlayableGame) {
     // A tree of links to the built game files: removing one leaves the build untouched.
     ASSERT_EQ(testing_support::RunCommand("cp -rs " TABLORA_ASSET_DIR " " + assets.string()).status, 0);
     c.damage(data, assets);
-    std::ofstream(script) << kAcceptTerms << c.round;
+    if (c.notice) // once, over the terms dialog of a first start
+        std::ofstream(script) << "tick 2\nexpect msgbox Tablora | " << kNotice
+                              << "\nclick /TermCanvas/msgbox/okbtn\n"
+                              << kAcceptTerms << c.round;
+    else
+        std::ofstream(script) << kAcceptTerms << c.round;
     std::string prefix;
     if (c.asNobody && ::geteuid() == 0) {
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
@@ -113,11 +176,19 @@ TEST_P(StartupFaults, ClearLogLineAndAPlayableGame) {
     const auto r = testing_support::RunCommand(game);
     EXPECT_EQ(r.status, 0) << r.output.substr(0, 3000);
     EXPECT_NE(r.output.find(c.logLine), std::string::npos) << r.output.substr(0, 3000);
+    if (c.logOnce) {
+        int lines = 0;
+        for (size_t at = r.output.find(c.logLine); at != std::string::npos;
+             at = r.output.find(c.logLine, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1) << r.output.substr(0, 3000);
+    }
     if (c.keptAside) {
         EXPECT_TRUE(fs::exists(data / c.keptAside)) << "the damaged file is kept, not overwritten";
     }
     if (c.savesWork) {
-        std::ofstream(script) << "tick 2\nexpect active /TermCanvas false\nexpect credit 1100\n";
+        std::ofstream(script) << "tick 2\nexpect active /TermCanvas false\nexpect credit " << c.credit
+                              << "\n";
         const auto again = testing_support::RunCommand(game);
         EXPECT_EQ(again.status, 0) << again.output.substr(0, 3000);
     }

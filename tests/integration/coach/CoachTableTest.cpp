@@ -154,7 +154,7 @@ TEST_F(Coach, ForcedCardsMakeNoRecord) {
     ASSERT_TRUE(watch->ShowFairness(true));
     Run("shoe S10 D9 H9 D8\nclick betting/bet1/bet3\nclick gameButton/deal");
     ASSERT_TRUE(UntilDecision());
-    EXPECT_EQ(Text("coach/fingerprint/Text"), "Cards forced: this round is not provable");
+    EXPECT_EQ(Text("coach/fingerprint/Text"), "Cards forced:\nnot provable");
     StandToTheEnd();
     EXPECT_TRUE(CFairnessLog::Read(&Store()).empty());
     EXPECT_EQ(CRoundStats::GetInstance().rounds, 1);
@@ -207,7 +207,7 @@ TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {
     Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3");
     EXPECT_TRUE(Active("popups/stats"));
     EXPECT_FALSE(Active("popups/setting"));
-    EXPECT_EQ(Text("popups/stats/summary").substr(0, 8), "Rounds 1");
+    EXPECT_EQ(Text("popups/stats/summary").substr(0, 9), "Rounds 1:");
     EXPECT_TRUE(Active("popups/stats/chart/seg0")) << "one step of the line per round";
     EXPECT_EQ(Text("popups/stats/coachToggle/Text"), "Strategy coach: off");
     Run("click popups/stats/coachToggle\nclick popups/stats/fairToggle");
@@ -223,6 +223,10 @@ TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {
     Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3\nclick top/home_btn\nwait "
         "0.3");
     EXPECT_FALSE(Active("popups/stats"));
+    // So does the back key, and only it: the quit question does not come up.
+    Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3\nkey back\nwait 0.3");
+    EXPECT_FALSE(Active("popups/stats"));
+    EXPECT_FALSE(Active("popups/msgbox"));
 }
 
 // A key taps its button only where a tap would: shown, interactable and not covered.

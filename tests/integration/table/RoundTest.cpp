@@ -309,7 +309,7 @@ TEST_F(Round, SplitBothWonEndsTheRoundOnce) {
     int flips = 0;
     const auto& log = t.audio().GetPlayLog();
     for (size_t i = before; i < log.size(); ++i)
-        flips += log[i] == "Blackjack/sound/cflip" ? 1 : 0;
+        flips += log[i].starts_with("Blackjack/sound/cflip") ? 1 : 0; // any take of the flip
     EXPECT_EQ(flips, 7) << "each of the seven cards turns face down once: the end of round ran once";
     Run("expect bet 0\nclick gameButton/rebet\nexpect bet 100");
 }

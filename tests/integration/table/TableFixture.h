@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CRandomUtil.h"
-#include "game/GameComponents.h"
+#include "game/CGameSession.h"
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CCardClip.h"
 #include "services/CUserData.h"
@@ -60,11 +61,8 @@ class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mDir = std::make_unique<testing_support::TestDir>("table");
-        CUserData::Testing::Reset();
-        CRandomUtil::Testing::Reset();
+        mSession.emplace(GameStartup{mDir->Path().string(), &script});
         CRandomUtil::Testing::Seed(Seed());
-        BLACK_JACK::CBlackJackGame::ClearNextShoes();
-        StartGame(GameStartup{mDir->Path().string(), &script});
         engine::SettingsStore::Current()->SetInt("tac", 1); // terms accepted: no terms dialog
         ASSERT_TRUE(engine::SceneLoader::LoadScene(std::string("scenes/table"), t.scene(), t.resources()));
         auto* popups = t.root()->CreateChild("fakePopups");
@@ -84,8 +82,7 @@ protected:
         auto& ui = UIMANAGER::CUIManager::GetInstance();
         ui.SetInsurance(nullptr);
         ui.SetShop(nullptr);
-        BLACK_JACK::CBlackJackGame::ClearNextShoes();
-        StopGame();
+        mSession.reset();
     }
     virtual uint32_t Seed() const { return 12345; }
 
@@ -121,6 +118,7 @@ protected:
     int64_t Credit() const { return CUserData::GetInstance().GetTotalCredit(); }
 
     std::unique_ptr<testing_support::TestDir> mDir;
+    std::optional<CGameSession> mSession;
     testing_support::TestScene t;
     engine::ScriptRunner script; // with the game's commands (expect credit, expect state, shoe, ...)
     PopupLog popupLog;

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Text.h"
 #include "integration/table/TableFixture.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
 
 namespace {
 using table_test::TableTest;
@@ -26,8 +27,14 @@ protected:
     std::vector<std::string> Played(size_t from = 0) {
         std::vector<std::string> out;
         const auto& log = t.audio().GetPlayLog();
-        for (size_t i = from; i < log.size(); ++i)
-            out.push_back(log[i].substr(log[i].rfind('/') + 1));
+        for (size_t i = from; i < log.size(); ++i) {
+            std::string name = log[i].substr(log[i].rfind('/') + 1);
+            // a variation of a sound (cmove_2, ...) counts as the sound
+            if (auto us = name.rfind('_'); us != std::string::npos && us + 2 == name.size() &&
+                                           std::isdigit(static_cast<unsigned char>(name.back())))
+                name.resize(us);
+            out.push_back(name);
+        }
         return out;
     }
     // True when `want` occurs in `got` in this order (other sounds may come between).
@@ -104,13 +111,13 @@ TEST_F(Timeline, MusicAndEffectsOfAWinningRound) {
         t.Step();
     Run("click gameButton/stand");
     ASSERT_TRUE(UntilIdle());
-    t.StepSeconds(3); // the win tune ends and hands back to the background music
+    t.StepSeconds(3); // the win tune ends; the background music under it comes back up
     const auto got = Played();
     // clang-format off
     const std::vector<std::string> want{
         "intro",                                              // set-up
         "bg", "chipmove",                                     // the first chip ends the intro
-        "chipmove", "bg", "click",                            // Deal: the stack flies, the music comes back
+        "chipmove", "click",                                  // Deal: the stack flies, the music plays on
         "cmove", "cflip", "cmove", "cmove", "cflip", "cmove", // player card, dealer up card
         "cmove", "cflip", "cmove", "cmove", "cmove",          // second player card, the hole card
         "cflip", "click",                                     // Stand: the hole card turns
@@ -118,8 +125,7 @@ TEST_F(Timeline, MusicAndEffectsOfAWinningRound) {
         "chipmove",                                           // the stack goes to the player
         "cflip", "cflip", "cflip", "cflip", "chipget",        // it arrives: cards face down, chips got
         "cmove", "cmove", "cmove", "cmove",                   // cards to the middle
-        "cmove", "cmove", "cmove", "cmove",                   // and to the discard
-        "bg"};                                                // the tune ended
+        "cmove", "cmove", "cmove", "cmove"};                  // and to the discard; the music was ducked
     // clang-format on
     EXPECT_EQ(got, want) << Join(got);
     EXPECT_EQ(std::count(got.begin(), got.end(), "win"), 1);
@@ -140,7 +146,9 @@ TEST_F(Timeline, LoseTuneComesWithTheGrunt) {
     ASSERT_NE(lose + 1, got.end());
     EXPECT_EQ(*(lose + 1), "Grunt") << Join(got);
     EXPECT_EQ(std::count(got.begin(), got.end(), "chipget"), 0) << "nothing came back";
-    EXPECT_TRUE(InOrder(got, {"lose", "Grunt", "bg"})) << Join(got);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "bg"), 0) << "the table music played on under the tune";
+    EXPECT_TRUE(
+        SOUND_MANAGER::CSoundManager::GetInstance()->IsMusicPlaying(CBlackJack::SOUND_BLACKJACK_BACKMUSIC));
 }
 
 TEST_F(Timeline, PushHasNoTuneAndBlackJackHasItsEffect) {

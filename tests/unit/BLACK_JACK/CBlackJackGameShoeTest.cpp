@@ -59,7 +59,7 @@ TEST_F(ShoeTest, ShuffleDrawsFromTheSourceDeckInOrder) {
 }
 
 TEST_F(ShoeTest, InitRandomReturnsTheMillisecondAndSeedsOnce) {
-    CRandomUtil::Testing::Reset();
+    FreshRandom();
     SetMillisecond(734);
     EXPECT_EQ(mGame.InitRandom(), 734);
     EXPECT_TRUE(CRandomUtil::Testing::IsSeeded());

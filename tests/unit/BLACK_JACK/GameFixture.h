@@ -4,19 +4,26 @@
 #include "engine/core/Clock.h"
 #include "frame/CRandomUtil.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        CRandomUtil::Testing::Reset();
+        FreshRandom();
         CRandomUtil::Testing::Seed(12345);
         BLACK_JACK::CBlackJackGame::ClearNextShoes();
         SetMillisecond(100);
     }
     void TearDown() override {
-        CRandomUtil::Testing::Reset();
+        mRandom.reset();
         BLACK_JACK::CBlackJackGame::ClearNextShoes();
+    }
+    // The random source as a new process finds it: not seeded.
+    void FreshRandom() {
+        mRandom.reset();
+        mRandom.emplace();
     }
     void SetMillisecond(int millisecond) {
         mClock.SetTicks(engine::Clock::TicksOf(2026, 5, 1, 20, 0, 10, millisecond));
@@ -28,6 +35,7 @@ protected:
         mGame.StartGame();
     }
 
+    std::optional<CRandomUtil::Owner> mRandom;
     engine::ManualClock mClock;
     engine::ScopedClock mScoped{mClock};
     BLACK_JACK::CBlackJackGame mGame;

@@ -6,7 +6,7 @@
 
 using G_UTIL::CMyTime;
 
-TEST(CMyTime, MeasuresTheWallClock) {
+TEST(CMyTime, MeasuresTheMonotonicClockNotTheWallClock) {
     engine::ManualClock clock(engine::Clock::TicksOf(2026, 3, 1, 8, 0, 0)); // a Sunday
     engine::ScopedClock scope(clock);
     CMyTime watch;
@@ -15,8 +15,10 @@ TEST(CMyTime, MeasuresTheWallClock) {
     EXPECT_FLOAT_EQ(watch.GetSecond(), 1.5f);
     EXPECT_EQ(watch.GetPassedTime(), watch.GetSecond());
     watch.Catch();
-    clock.SetTicks(clock.NowTicks() - 2 * engine::Clock::TICKS_PER_SECOND); // clock set back
-    EXPECT_FLOAT_EQ(watch.GetSecond(), -2.0f);
+    clock.SetTicks(clock.NowTicks() - 3600 * engine::Clock::TICKS_PER_SECOND); // set back an hour
+    EXPECT_EQ(watch.GetSecond(), 0.0f);
+    clock.Advance(0.25);
+    EXPECT_FLOAT_EQ(watch.GetSecond(), 0.25f);
     EXPECT_EQ(CMyTime::GetDayofWeek(), 0);
     clock.SetTicks(engine::Clock::TicksOf(2026, 3, 7, 23, 59, 59)); // Saturday
     EXPECT_EQ(CMyTime::GetDayofWeek(), 6);

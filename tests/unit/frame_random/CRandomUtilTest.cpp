@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -15,15 +16,21 @@ using DrawRecord = CRandomUtil::DrawRecord;
 class CRandomUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CRandomUtil::Testing::Reset();
+        Fresh();
         CRandomUtil::Testing::SetDrawObserver([this](const DrawRecord& r) { mDraws.push_back(r); });
     }
-    void TearDown() override { CRandomUtil::Testing::Reset(); }
+    void TearDown() override { mRandom.reset(); }
+    // The random source as a new process finds it: not seeded, no observer.
+    void Fresh() {
+        mRandom.reset();
+        mRandom.emplace();
+    }
 
     void SetTime(int second, int millisecond) {
         mClock.SetTicks(engine::Clock::TicksOf(2026, 3, 14, 9, 26, second, millisecond));
     }
 
+    std::optional<CRandomUtil::Owner> mRandom;
     engine::ManualClock mClock;
     engine::ScopedClock mScoped{mClock};
     std::vector<DrawRecord> mDraws;
@@ -32,7 +39,7 @@ protected:
 TEST_F(CRandomUtilTest, InitRandomBurnsSecondPlusOnePercentAndValueDrawsOnlyOnce) {
     for (const int second : {0, 7, 59}) {
         SCOPED_TRACE(second);
-        CRandomUtil::Testing::Reset();
+        Fresh();
         CRandomUtil::Testing::SetDrawObserver([this](const DrawRecord& r) { mDraws.push_back(r); });
         mDraws.clear();
         SetTime(second, 250);
@@ -56,7 +63,7 @@ TEST_F(CRandomUtilTest, InitRandomBurnsSecondPlusOnePercentAndValueDrawsOnlyOnce
 
 TEST_F(CRandomUtilTest, SeedIsTheMillisecond) {
     auto sequenceAt = [this](int second, int millisecond) {
-        CRandomUtil::Testing::Reset();
+        Fresh();
         SetTime(second, millisecond);
         CRandomUtil::InitRandom();
         std::vector<int32_t> values;
@@ -173,7 +180,7 @@ TEST(CRandomUtilFloat, SinglePrecisionStaysBelowOne) {
 TEST(CRandomUtilFastPaths, DiscardAndLocalDrawsMatchThePlainCalls) {
     for (uint32_t seed : {1u, 99u, 123456789u}) {
         for (int32_t n : {0, 1, 30, 299}) {
-            CRandomUtil::Testing::Reset();
+            CRandomUtil::Owner fresh;
             CRandomUtil::Testing::Seed(seed);
             for (int32_t i = 0; i < n; ++i)
                 CRandomUtil::Get();
@@ -182,8 +189,7 @@ TEST(CRandomUtilFastPaths, DiscardAndLocalDrawsMatchThePlainCalls) {
                 plain.push_back(CRandomUtil::Get(bound));
             plain.push_back(CRandomUtil::Get());
 
-            CRandomUtil::Testing::Reset();
-            CRandomUtil::Testing::Seed(seed);
+            CRandomUtil::Testing::Seed(seed); // the same sequence again
             CRandomUtil::Discard(n);
             std::vector<int32_t> fast;
             {
@@ -195,7 +201,6 @@ TEST(CRandomUtilFastPaths, DiscardAndLocalDrawsMatchThePlainCalls) {
             EXPECT_EQ(fast, plain) << "seed " << seed << ", " << n << " discarded";
         }
     }
-    CRandomUtil::Testing::Reset();
 }
 
 // The full-range draw rejects exactly the outputs whose product with the range leaves a low half under

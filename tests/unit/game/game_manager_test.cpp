@@ -58,12 +58,15 @@ struct FakeTerm : engine::Component {
 struct FakeMsgBox : engine::Component {
     std::string title, msg;
     UIMANAGER::CUIManager::OnSelectResult callback;
-    void Open(const std::string& t, const std::string& m) { title = t, msg = m, callback = nullptr; }
-    void OpenSelect(const std::string& t, const std::string& m, UIMANAGER::CUIManager::OnSelectResult cb) {
-        title = t, msg = m, callback = std::move(cb);
+    void Awake() override { Show(false); }
+    void Open(const std::string& t, const std::string& m) {
+        title = t, msg = m, callback = nullptr, Show(true);
     }
-    void Close() {}
-    void Show(bool) {}
+    void OpenSelect(const std::string& t, const std::string& m, UIMANAGER::CUIManager::OnSelectResult cb) {
+        title = t, msg = m, callback = std::move(cb), Show(true);
+    }
+    void Close() { Show(false); }
+    void Show(bool visible) { GetNode()->SetActive(visible); }
 };
 
 class GameManagerStart : public services_test::UserDataTest {
@@ -123,6 +126,7 @@ TEST_F(GameManagerStart, BackKeyAsksWhetherToQuitAndOnlyYesQuits) {
     EXPECT_EQ(box->title, "Tablora");
     EXPECT_EQ(box->msg, "Do you want to quit?");
     ASSERT_TRUE(box->callback);
+    box->Close();
     box->callback(false);
     t.Step();
     EXPECT_FALSE(t.scene().IsQuitRequested());

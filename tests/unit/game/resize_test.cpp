@@ -1,5 +1,6 @@
-// The real table scene, headless, through window size changes: the table is re-fitted on every change
-// and the top bar stays on the window's top edge at every aspect.
+// The real table scene, headless, through window size changes: the table is re-fitted on every change,
+// the felt and the top bar fill the whole window at every aspect, and the bar's outer buttons sit on the
+// window's edges.
 #include <gtest/gtest.h>
 
 #include "engine/assets/SceneLoader.h"
@@ -35,7 +36,10 @@ TEST(Resize, EveryNewWindowSizeRefitsTheTableAndKeepsTheTopBarOnTheTopEdge) {
     engine::Node* felt = t.scene().Find("/GameManager/table/felt");
     engine::Node* top = t.scene().Find("/UICanvas/top");
     engine::Node* coin = t.scene().Find("/UICanvas/top/coin");
-    ASSERT_TRUE(felt && top && coin);
+    engine::Node* home = t.scene().Find("/UICanvas/top/home_btn");
+    engine::Node* menu = t.scene().Find("/UICanvas/top/menu_btn");
+    engine::Node* table = t.scene().Find("/GameManager/table");
+    ASSERT_TRUE(felt && top && coin && home && menu && table);
 
     // 4:3, 13:6, 4:3 again, 21:9 and back to the reference: the order a player might drag the window.
     for (const engine::Vec2 size : {engine::Vec2{800, 600}, engine::Vec2{1560, 720}, engine::Vec2{1024, 768},
@@ -43,19 +47,29 @@ TEST(Resize, EveryNewWindowSizeRefitsTheTableAndKeepsTheTopBarOnTheTopEdge) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         t.scene().SetScreenSize(size);
         t.Step();
-        const Rect table = OnScreen(t.scene(), *felt);
-        // The whole table is on screen and fills the window's width or its height.
-        EXPECT_GE(table.left, -0.5f);
-        EXPECT_GE(table.top, -0.5f);
-        EXPECT_LE(table.right, size.x + 0.5f);
-        EXPECT_LE(table.bottom, size.y + 0.5f);
-        const bool fillsWidth = std::abs(table.right - table.left - size.x) < 1;
-        const bool fillsHeight = std::abs(table.bottom - table.top - size.y) < 1;
+        // The whole 1366 x 768 layout is on screen and fills the window's width or its height.
+        const Rect layout = OnScreen(t.scene(), *table);
+        EXPECT_GE(layout.left, -0.5f);
+        EXPECT_GE(layout.top, -0.5f);
+        EXPECT_LE(layout.right, size.x + 0.5f);
+        EXPECT_LE(layout.bottom, size.y + 0.5f);
+        const bool fillsWidth = std::abs(layout.right - layout.left - size.x) < 1;
+        const bool fillsHeight = std::abs(layout.bottom - layout.top - size.y) < 1;
         EXPECT_TRUE(fillsWidth || fillsHeight);
-        // The bar hugs the top edge and stays centred, with the coin box inside the window.
+        // The felt covers the whole window: no band of another colour beside or above it.
+        const Rect cloth = OnScreen(t.scene(), *felt);
+        EXPECT_LE(cloth.left, 0.5f);
+        EXPECT_LE(cloth.top, 0.5f);
+        EXPECT_GE(cloth.right, size.x - 0.5f);
+        EXPECT_GE(cloth.bottom, size.y - 0.5f);
+        // The bar hugs the top edge across the whole width, its outer buttons on the window's edges.
         const Rect bar = OnScreen(t.scene(), *top);
         EXPECT_NEAR(bar.top, 0, 0.5f);
-        EXPECT_NEAR((bar.left + bar.right) * 0.5f, size.x * 0.5f, 0.5f);
+        EXPECT_NEAR(bar.left, 0, 0.5f);
+        EXPECT_NEAR(bar.right, size.x, 0.5f);
+        const float unit = (layout.right - layout.left) / 1366; // pixels per layout unit
+        EXPECT_NEAR(OnScreen(t.scene(), *home).left, 11 * unit, 0.5f);
+        EXPECT_NEAR(OnScreen(t.scene(), *menu).right, size.x - 11 * unit, 0.5f);
         const Rect box = OnScreen(t.scene(), *coin);
         EXPECT_GE(box.left, 0);
         EXPECT_LE(box.right, size.x);

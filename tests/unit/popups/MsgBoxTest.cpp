@@ -53,7 +53,11 @@ TEST_F(MsgBoxTest, BackKeyAsksToQuitNoLeavesTheGameYesQuits) {
     t->scene().QueueBackKey();
     t->Step();
     EXPECT_TRUE(MsgBoxShows("Tablora", "Do you want to quit?"));
-    // Again while shown: the same question, one answer closes it.
+    // Again while shown: the key closes the question, answering nothing; a third asks again.
+    t->scene().QueueBackKey();
+    t->Step();
+    EXPECT_FALSE(MsgBox()->IsShown());
+    EXPECT_FALSE(t->scene().IsQuitRequested());
     t->scene().QueueBackKey();
     t->Step();
     EXPECT_TRUE(MsgBoxShows("Tablora", "Do you want to quit?"));

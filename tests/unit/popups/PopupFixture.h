@@ -29,7 +29,7 @@ class PopupTest : public services_test::UserDataTest {
 protected:
     void SetUp() override {
         UserDataTest::SetUp();
-        CUserData::Testing::Reset();
+        NewUserData();
     }
     void TearDown() override {
         StopTable();
@@ -75,7 +75,7 @@ protected:
     void RestartTable() {
         StopTable();
         OpenStore();
-        CUserData::Testing::Reset();
+        NewUserData();
         StartTable(false);
     }
     // Hooks for a test's own store and platform set-up, run before the scene exists.

@@ -1,9 +1,11 @@
-// The settings panel: the sound switch on the sound manager, kept across restarts; the way to support.
+// The settings panel: the sound and music switches on the sound manager, kept across restarts; the way to
+// support.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "game/table/CBlackJack.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "unit/popups/PopupFixture.h"
 
@@ -80,15 +82,77 @@ TEST_F(SettingTest, TheChoiceIsKeptAcrossRestarts) {
     EXPECT_TRUE(Sound()->IsSoundEnabled()) << "and on again after it was turned on";
 }
 
-// The table starts its intro at once, so there is always a last tune: on again plays it from its start.
-TEST_F(SettingTest, SoundOnAgainRestartsTheTablesLastMusic) {
-    const int32_t last = Sound()->GetLastMusicId();
-    ASSERT_GE(last, 0) << "the table started its intro";
+// Off and on while a one-shot tune plays (the intro here, the win tune likewise): the table music comes
+// back, looping, and the cut tune is never played again, let alone looped.
+TEST_F(SettingTest, SoundOnAgainPlaysTheTableMusicNeverTheCutTune) {
+    constexpr int32_t INTRO = CBlackJack::SOUND_BLACKJACK_INTRO,
+                      TABLE = CBlackJack::SOUND_BLACKJACK_BACKMUSIC;
+    ASSERT_TRUE(Sound()->IsMusicPlaying(INTRO)) << "the table started its intro";
     ASSERT_TRUE(Tap("top/menu_btn"));
     ASSERT_TRUE(Tap("popups/setting/sndon"));
-    EXPECT_FALSE(Sound()->IsMusicPlaying(last));
+    EXPECT_FALSE(Sound()->IsMusicPlaying(INTRO));
+    t->Step(2);
     ASSERT_TRUE(Tap("popups/setting/sndoff"));
-    EXPECT_TRUE(Sound()->IsMusicPlaying(last));
+    t->Step(2);
+    EXPECT_TRUE(Sound()->IsMusicPlaying(TABLE));
+    EXPECT_FALSE(Sound()->IsMusicPlaying(INTRO));
+    for (const auto& c : Sound()->GetMusicChannels()) {
+        if (c.IsEnabled()) {
+            EXPECT_TRUE(c.GetSoundId() == TABLE && c.IsLooping()) << c.GetSoundId();
+        }
+    }
+}
+
+// Launched with sound off, the table music is what sound switched on plays, at once (no chip needed).
+TEST_F(SettingTest, AfterALaunchWithSoundOffOnPlaysTheTableMusic) {
+    ASSERT_TRUE(Tap("top/menu_btn"));
+    ASSERT_TRUE(Tap("popups/setting/sndon"));
+    RestartTable();
+    t->Step(10);
+    ASSERT_FALSE(Sound()->IsSoundEnabled());
+    ASSERT_TRUE(Tap("top/menu_btn"));
+    ASSERT_TRUE(Tap("popups/setting/sndoff"));
+    t->Step(2);
+    EXPECT_TRUE(Sound()->IsMusicPlaying(CBlackJack::SOUND_BLACKJACK_BACKMUSIC));
+}
+
+// The music switch silences the music alone, is kept across a restart beside the sound switch, and both
+// show their state when the panel opens after it.
+TEST_F(SettingTest, MusicSwitchIsSeparateAndKept) {
+    ASSERT_TRUE(Tap("top/menu_btn"));
+    EXPECT_TRUE(Shown("popups/setting/muson"));
+    EXPECT_FALSE(Shown("popups/setting/musoff"));
+    ASSERT_TRUE(Tap("popups/setting/muson"));
+    EXPECT_FALSE(Sound()->IsMusicEnabled());
+    EXPECT_TRUE(Sound()->IsSoundEnabled());
+    EXPECT_TRUE(Shown("popups/setting/musoff"));
+    EXPECT_TRUE(Shown("popups/setting/sndon"));
+    for (const auto& c : Sound()->GetMusicChannels())
+        EXPECT_FALSE(c.IsEnabled()) << "the music stops at once";
+    Sound()->PlayEffect(EFFECT, false, false);
+    EXPECT_TRUE(EffectPlaying()) << "effects play on";
+    Sound()->PlayMusic(MUSIC, true, nullptr);
+    EXPECT_FALSE(Sound()->IsMusicPlaying(MUSIC));
+
+    ASSERT_TRUE(Tap("popups/setting/sndon"));
+    RestartTable();
+    AddClips();
+    EXPECT_FALSE(Sound()->IsMusicEnabled()) << "music off at the next launch";
+    EXPECT_FALSE(Sound()->IsSoundEnabled()) << "and sound off";
+    ASSERT_TRUE(Tap("top/menu_btn"));
+    EXPECT_TRUE(Shown("popups/setting/musoff"));
+    EXPECT_TRUE(Shown("popups/setting/sndoff"));
+
+    ASSERT_TRUE(Tap("popups/setting/sndoff"));
+    t->Step(2);
+    for (const auto& c : Sound()->GetMusicChannels())
+        EXPECT_FALSE(c.IsEnabled()) << "sound on leaves the music off";
+    ASSERT_TRUE(Tap("popups/setting/musoff"));
+    t->Step(2);
+    EXPECT_TRUE(Sound()->IsMusicPlaying(CBlackJack::SOUND_BLACKJACK_BACKMUSIC));
+    RestartTable();
+    EXPECT_TRUE(Sound()->IsMusicEnabled());
+    EXPECT_TRUE(Sound()->IsSoundEnabled());
 }
 
 TEST_F(SettingTest, SupportClosesTheSettingsAndOpensAnEmptyForm) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "game/popups/INAPPPURCHASE/CMobileInappManager.h"
 #include "game/popups/INAPPPURCHASE/CUIShop.h"
+#include "support/FullDisk.h"
 #include "unit/popups/PopupFixture.h"
 
 namespace {
@@ -39,7 +41,7 @@ protected:
     // The credit as a new process reads it back from the settings file.
     int64_t StoredCredit() {
         OpenStore();
-        CUserData::Testing::Reset();
+        NewUserData();
         CUserData& u = CUserData::GetInstance().Init();
         u.Load();
         return u.GetTotalCredit();
@@ -160,6 +162,79 @@ TEST_F(ShopTest, ASuccessWithNoPurchasePendingChangesNothing) {
     manager->onSuccess(Product("com.vantor.bjitem4", "240,000 Chips", "$99.99"));
     EXPECT_EQ(Credit(), 1000);
     EXPECT_FALSE(MsgBox()->IsShown());
+}
+
+TEST_F(ShopTest, ThePurchaseCallbackRunsOnceForTwoAnswers) {
+    WaitForList();
+    int answers = 0;
+    CMobileInappManager* manager = CMobileInappManager::GetInstance();
+    manager->PurchaseItem("com.vantor.bjitem1", [&](bool, const std::string&) { ++answers; });
+    manager->onSuccess(Product("com.vantor.bjitem1", "1,000 Chips", "$0.99"));
+    manager->onSuccess(Product("com.vantor.bjitem1", "1,000 Chips", "$0.99"));
+    EXPECT_EQ(answers, 1) << "a callback is forgotten once it ran";
+}
+
+TEST_F(ShopTest, AStoreAnsweringTwiceCreditsOnceAndSaysSoOnce) {
+    WaitForList();
+    store->SetAnswerTwice(true);
+    shop->Open();
+    ASSERT_TRUE(Tap("popups/shop/item2/buybtn"));
+    t->Step();
+    EXPECT_EQ(Credit(), 7000);
+    EXPECT_TRUE(MsgBoxShows("Shop", "Your purchase is complete.\nThank you."));
+    MsgBox()->Close();
+    t->StepSeconds(0.5);
+    EXPECT_EQ(Credit(), 7000);
+    EXPECT_FALSE(MsgBox()->IsShown()) << "the second answer says nothing";
+    EXPECT_TRUE(store->GetUnconsumed().empty()) << "a stored pack is consumed";
+}
+
+TEST_F(ShopTest, APackThatCannotBeSavedIsNotConfirmedAndIsDeliveredWhenSavingWorks) {
+    WaitForList();
+    shop->Open();
+    {
+        testing_support::FullDisk full;
+        ASSERT_TRUE(Tap("popups/shop/item2/buybtn"));
+        t->Step();
+        EXPECT_EQ(Credit(), 1000);
+        EXPECT_TRUE(MsgBoxShows("Shop", "Your purchase cannot be saved: No space left on device.\nThe store "
+                                        "keeps it and delivers it at the next start."));
+        ASSERT_EQ(store->GetUnconsumed().size(), 1u) << "left with the store, not consumed";
+        MsgBox()->Close();
+    }
+    store->DeliverPending(); // what the store does at the next start
+    t->Step();
+    EXPECT_EQ(Credit(), 7000);
+    EXPECT_TRUE(MsgBoxShows("Shop", "A purchase from before has been added: 6,000 chips.\nThank you."));
+    EXPECT_TRUE(store->GetUnconsumed().empty());
+    store->DeliverPending(); // a store that offers it once more: nothing more
+    t->Step();
+    EXPECT_EQ(Credit(), 7000);
+    StopTable();
+    EXPECT_EQ(StoredCredit(), 7000);
+}
+
+TEST_F(ShopTest, APackPastTheLargestCreditIsNotBought) {
+    WaitForList();
+    CUserData::GetInstance().SetCredit(std::numeric_limits<int64_t>::max() - 1000);
+    shop->Open();
+    ASSERT_TRUE(Tap("popups/shop/item2/buybtn"));
+    t->Step();
+    EXPECT_EQ(store->GetPurchaseCount(), 0);
+    EXPECT_TRUE(MsgBoxShows("Shop", "Your credit cannot hold more chips."));
+    MsgBox()->Close();
+    ASSERT_TRUE(Tap("popups/shop/item1/buybtn"));
+    t->Step();
+    EXPECT_EQ(store->GetPurchaseCount(), 1) << "1,000 more still fit";
+    EXPECT_EQ(Credit(), std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(ShopTest, AShopWhoseProductsCannotBeListedSaysSo) {
+    store->FailProductList("cannot read store/products");
+    WaitForList();
+    ASSERT_TRUE(Tap("top/buy_btn"));
+    EXPECT_FALSE(Shown("popups/shop"));
+    EXPECT_TRUE(MsgBoxShows("Shop", "The shop is not available.\ncannot read store/products"));
 }
 
 TEST_F(ShopTest, AFailedProductRequestMakesTheManagerNotReady) {

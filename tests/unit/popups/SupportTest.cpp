@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -19,33 +20,51 @@ namespace {
 namespace fs = std::filesystem;
 using popups_test::PopupTest;
 
-TEST(SupportEmail, AddressesAgainstThePattern) {
+// A browser's type=email rule, after trimming, with letters of any script; the dots of the name as in
+// RFC 5322 (the one place stricter than a browser).
+TEST(SupportEmail, AddressesAsABrowserTakesThem) {
     const std::pair<const char*, bool> cases[] = {
         {"ana@tablora.com", true},
-        {"ana.kim-2@tablora.co.kr", true}, // a two-letter country part after a two- or three-letter one
-        {"ana@mail.com.au", true},
+        {"a@b.info", true}, // any length of the last part
+        {"a@sub.domain.com", true},
+        {"user+tag@gmail.com", true},
+        {"ana@tablora.com ", true}, // the space a phone keyboard adds
+        {"  ana@tablora.com\t", true},
+        {"ana.kim-2@tablora.co.kr", true},
         {"a_b@x-y.io", true},
+        {"o'brien@tablora.ie", true},
+        {"ana@tablora", true},    // a browser takes a single label
         {"민수@예시.한국", true}, // letters of any script
         {"jürgen.groß@straße.de", true},
         {"иван@почта.рф", true},
-        {"ana@tablora.info", false},     // a four-letter last part
-        {"ana@mail.tablora.com", false}, // a middle label longer than three before further parts
-        {"ana@tablora", false},
-        {"ana@.com", false},
+        {".a@b.com", false},
+        {"a.@b.com", false},
+        {"a..b@c.com", false},
+        {"a@-b.com", false},
+        {"a@b-.com", false},
+        {"a@b..com", false},
+        {"a@.com", false},
+        {"a@b.com.", false},
         {"@tablora.com", false},
+        {"ana@", false},
         {"ana tablora@x.com", false},
         {"ana@@tablora.com", false},
-        {"ana+chips@tablora.com", false},
-        {"ana@tablora.c", false},
-        {"ana@tablora.com\n", false}, // the whole text must be the address
-        {" ana@tablora.com", false},
+        {"ana@tab_lora.com", false},
+        {"ana(x)@tablora.com", false},
+        {"ana@tablora.com\nx", false},
         {"", false},
         {"   ", false},
         {"\t\n", false},
-        {"an\xff@tablora.com", false}, // not UTF-8
+        {"an\xff@tablora.com", false},          // not UTF-8
+        {"an\xc3@tablora.com", false},          // cut short
+        {"an\xc0\xa0@tablora.com", false},      // overlong
+        {"ana@\xe2\x80\x8btablora.com", false}, // a zero-width space is no letter
     };
     for (const auto& [address, valid] : cases)
         EXPECT_EQ(CUISupport::IsValidEmail(address), valid) << address;
+    // A label of 63 characters is the longest.
+    EXPECT_TRUE(CUISupport::IsValidEmail("a@" + std::string(63, 'b') + ".com"));
+    EXPECT_FALSE(CUISupport::IsValidEmail("a@" + std::string(64, 'b') + ".com"));
 }
 
 using testing_support::ClosedPort;
@@ -186,7 +205,7 @@ TEST_F(SupportTest, InputChecksComeBeforeSendingInOrder) {
     const Case cases[] = {
         {"", "", "Please enter a valid email format."},
         {"ana@tablora.com", "", "Please enter a question."},
-        {"ana@tablora.info", "Hello", "Please enter a valid email format."},
+        {"a..b@tablora.com", "Hello", "Please enter a valid email format."},
         {"   ", "Hello", "Please enter a valid email format."},
     };
     for (const auto& c : cases) {
@@ -202,21 +221,46 @@ TEST_F(SupportTest, InputChecksComeBeforeSendingInOrder) {
     EXPECT_TRUE(Received().empty());
 }
 
-TEST_F(SupportTest, ASecondSendWhileWaitingIsIgnoredAndHomeDoesNotStopTheReply) {
+// The address goes out as checked: without the space a phone keyboard leaves after it.
+TEST_F(SupportTest, TheAddressIsSentTrimmed) {
+    Send(" ana@tablora.com ", "Hello");
+    EXPECT_TRUE(MsgBoxShows("Support", "We received your inquiry."));
+    const auto got = Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]["fields"][0][1], "ana@tablora.com");
+}
+
+// A server that takes its time: the spinner turns meanwhile, a second send is ignored, and the form's X
+// cancels the request: nothing is told, no reply arrives later, and the texts stay.
+TEST_F(SupportTest, TheSpinnerTurnsWhileWaitingAndClosingTheFormCancels) {
+    platform->Settings().supportUrl = "https://127.0.0.1:" + std::to_string(port) + "/slow";
     support->Open();
     Type("popups/support/InputFieldEmail", "ana@tablora.com");
     Type("popups/support/InputFieldMsg", "Once");
+    ASSERT_TRUE(Tap("popups/support/send_btn"));
     support->OnClickSend();
-    support->OnClickSend();
-    UIMANAGER::CUIManager::GetInstance().ClosePopup();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (support->IsWaitingSend() && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(support->IsWaitingSend());
+    engine::Node* spinner = Find("popups/loading/spinner");
+    std::set<float> angles;
+    for (int frame = 0; frame < 45; ++frame) { // 0.75 s of frames, each paced on the real clock
+        angles.insert(spinner->GetLocalEuler().z);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         t->Step();
     }
+    EXPECT_GE(angles.size(), 8u) << "the spinner stood still";
+    ASSERT_TRUE(support->IsWaitingSend());
+    ASSERT_TRUE(Tap("popups/support/closebtn")) << "the form's X takes taps while it waits";
+    EXPECT_FALSE(support->IsWaitingSend());
     EXPECT_FALSE(LoadingShown());
-    EXPECT_TRUE(MsgBoxShows("Support", "We received your inquiry."));
-    EXPECT_EQ(Received().size(), 1u);
+    EXPECT_FALSE(Shown("popups/support"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        t->Step();
+    }
+    EXPECT_FALSE(MsgBox()->IsShown()) << "a cancelled request tells nothing";
+    EXPECT_EQ(Field("InputFieldEmail"), "ana@tablora.com");
+    EXPECT_EQ(Received().size(), 1u) << "one request, not two";
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class GameStartTest : public services_test::UserDataTest {
 protected:
     void SetUp() override {
         UserDataTest::SetUp();
-        CUserData::Testing::Reset();
+        NewUserData();
     }
     CGameManager* Start() {
         term = t.root()->CreateChild("TermCanvas");

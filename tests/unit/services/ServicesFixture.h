@@ -28,6 +28,7 @@ inline std::string TestKey(char fill = 'k') {
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        NewProcess();
         mTestDir = std::make_unique<testing_support::TestDir>("services");
         mDir = mTestDir->Path();
         SetKinfo(TestKey());
@@ -43,8 +44,8 @@ protected:
         engine::SettingsStore::SetCurrent(nullptr);
         mStore.reset();
         G_UTIL::CTextResource::SetReader(mPreviousReader);
-        CUserData::Testing::Reset();
-        CRandomUtil::Testing::Reset();
+        mUserData.reset();
+        mRandom.reset();
         mTestDir.reset();
     }
 
@@ -59,14 +60,25 @@ protected:
     // A new process: fresh store object, fresh user data, another random seed; then Init and Load.
     CUserData& Restart(uint32_t seed) {
         OpenStore();
-        CUserData::Testing::Reset();
-        CRandomUtil::Testing::Reset();
+        NewProcess();
         CRandomUtil::Testing::Seed(seed);
         CUserData& u = CUserData::GetInstance().Init();
         u.Load();
         return u;
     }
     // The process is gone: its store (and its lock on the folder) with it.
+    // What a new process starts with: fresh user data and an unseeded random source.
+    void NewProcess() {
+        mUserData.reset();
+        mRandom.reset();
+        mRandom.emplace();
+        mUserData.emplace();
+    }
+    // Fresh user data only (the random source goes on).
+    void NewUserData() {
+        mUserData.reset();
+        mUserData.emplace();
+    }
     void CloseStore() {
         engine::SettingsStore::SetCurrent(nullptr);
         mStore.reset();
@@ -84,6 +96,8 @@ private:
     std::unique_ptr<testing_support::TestDir> mTestDir;
     std::filesystem::path mDir;
     std::unique_ptr<engine::SettingsStore> mStore;
+    std::optional<CRandomUtil::Owner> mRandom;
+    std::optional<CUserData::Owner> mUserData;
     std::optional<std::string> mKinfo;
     G_UTIL::CTextResource::Reader mPreviousReader;
 };

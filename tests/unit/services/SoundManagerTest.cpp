@@ -177,10 +177,10 @@ TEST_F(SoundManagerTest, SoundOffBlocksStartsAndQueriesButNotStopsFadesOrTicks) 
     sm->StopAllSound();
     EXPECT_EQ(EffectIds()[0], -1);
 
-    // The settings panel switches back on with the last tune.
+    // The settings panel switches back on with the last looping tune asked for, even while sound was off.
     sm->EnableSound(true);
     sm->PlayLastMusic();
-    EXPECT_TRUE(sm->IsMusicPlaying(A));
+    EXPECT_TRUE(sm->IsMusicPlaying(B));
 }
 
 TEST_F(SoundManagerTest, MissingClipsAreReportedAndUnknownIdsDoNothing) {
@@ -198,6 +198,77 @@ TEST_F(SoundManagerTest, MissingClipsAreReportedAndUnknownIdsDoNothing) {
     EXPECT_EQ(sm->GetLastMusicId(), -1);
     sm->PlayEffect(7, false, true);
     EXPECT_EQ(t.audio().GetPlayLog(), std::vector<std::string>{"test/s7"});
+}
+
+} // namespace
+
+namespace {
+
+// Asked for while it plays, the looping tune goes on from where it is: no new start, no cross-fade with
+// itself; a tune fading out meanwhile goes on fading, and a ducked one comes back up.
+TEST_F(SoundManagerTest, TheLoopAskedForWhileItPlaysGoesOn) {
+    sm->PlayMusic(A, true, 0.6f, nullptr);
+    t.Step(10);
+    const size_t starts = t.audio().GetPlayLog().size();
+    const float playedFor = sm->GetMusicChannels()[0].GetPassedPlayTime();
+    for (int i = 0; i < 5; ++i) {
+        sm->PlayMusic(A, true, 0.6f, nullptr);
+        t.Step(2);
+    }
+    EXPECT_EQ(t.audio().GetPlayLog().size(), starts);
+    EXPECT_EQ(MusicIds(), (std::vector<int>{A, -1}));
+    EXPECT_FLOAT_EQ(Source(0)->GetVolume(), 1);
+    EXPECT_NEAR(sm->GetMusicChannels()[0].GetPassedPlayTime(), playedFor + 1.0f, 1e-3f);
+
+    sm->PlayMusic(B, true, 0.6f, nullptr); // another tune, then back to A while A still fades out
+    t.Step(2);
+    sm->PlayMusic(A, true, 0.6f, nullptr);
+    EXPECT_TRUE(sm->IsMusicPlaying(A)) << "a fresh start of A, since the old one was on its way out";
+    EXPECT_FALSE(sm->IsMusicPlaying(B));
+}
+
+// A result tune over the music: the music is ducked, never stopped, and comes back up when the tune
+// ends; the tune's callback runs once with its id.
+TEST_F(SoundManagerTest, ATuneOverTheMusicDucksItAndItComesBack) {
+    sm->PlayMusic(A, true, nullptr);
+    t.Step(5);
+    sm->PlayTuneOver(20, record); // 2 s
+    EXPECT_EQ(MusicIds(), (std::vector<int>{A, 20}));
+    t.Step(5);
+    EXPECT_NEAR(Source(0)->GetVolume(), CSoundManager::DUCK_VOLUME, 1e-5);
+    EXPECT_FLOAT_EQ(Source(1)->GetVolume(), 1);
+    EXPECT_TRUE(sm->IsMusicPlaying(A)) << "ducked, not fading out";
+    t.Step(16);
+    EXPECT_EQ(completed, std::vector<int>{20});
+    t.Step(10);
+    EXPECT_FLOAT_EQ(Source(0)->GetVolume(), 1);
+    EXPECT_EQ(MusicIds(), (std::vector<int>{A, -1}));
+    EXPECT_EQ(sm->GetMusicChannels()[0].GetFadeMode(), CSoundSource::FADE_NONE);
+    EXPECT_EQ(sm->GetLastLoopMusicId(), A);
+}
+
+// With the music switched off (or all sound), a tune is not heard but the game goes on as if it had
+// been: a one-shot tune's callback runs on the next tick, and the loop asked for is the one that comes
+// back; SilenceMusic ends a cut one-shot tune the same way.
+TEST_F(SoundManagerTest, TunesAskedForInSilenceAreRememberedOrOverAtOnce) {
+    sm->PlayMusic(20, false, record);
+    sm->EnableMusic(false);
+    sm->SilenceMusic();
+    EXPECT_TRUE(completed.empty()) << "not inside the switch";
+    t.Step();
+    EXPECT_EQ(completed, std::vector<int>{20});
+    sm->PlayTuneOver(20, record);
+    sm->PlayMusic(B, true, 0.6f, nullptr);
+    EXPECT_EQ(MusicIds(), (std::vector<int>{-1, -1}));
+    EXPECT_FALSE(sm->IsMusicPlaying(B));
+    t.Step();
+    EXPECT_EQ(completed, (std::vector<int>{20, 20}));
+    sm->PlayEffect(5, false, true);
+    EXPECT_EQ(EffectIds()[0], 5) << "effects play with the music off";
+    sm->EnableMusic(true);
+    sm->PlayLastMusic();
+    EXPECT_TRUE(sm->IsMusicPlaying(B));
+    EXPECT_EQ(sm->GetMusicChannels()[0].GetFadeMode(), CSoundSource::FADE_IN) << "faded in, not cold";
 }
 
 } // namespace

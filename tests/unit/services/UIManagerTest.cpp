@@ -135,7 +135,7 @@ TEST_F(TopBarTest, ACreditOfZeroIsShownNotLeftEmpty) {
 }
 
 TEST_F(TopBarTest, NothingCountsBeforeTheUserDataIsLoaded) {
-    CUserData::Testing::Reset();
+    NewUserData();
     MakeTop();
     EXPECT_EQ(Run(10).back(), "");
 }
@@ -148,6 +148,19 @@ TEST_F(TopBarTest, BetWhileIdleCountsDownWithinACheckAndASixthOfASecond) {
     EXPECT_EQ(shown[2], "1,000") << "the next check is at most 0.3 s away";
     EXPECT_EQ(shown[5], "900");
     EXPECT_EQ(shown[8], "800");
+    EXPECT_EQ(shown.back(), "800");
+}
+
+TEST_F(TopBarTest, TheClockSetBackAnHourStopsNoCount) {
+    MakeTop();
+    Run(10);
+    CUserData::GetInstance().SubCredit(200);
+    // An hour back (the autumn change) just after the bet, and again in the middle of the count.
+    t.clock().SetTicks(t.clock().NowTicks() - 3600 * engine::Clock::TICKS_PER_SECOND);
+    auto shown = Run(5);
+    t.clock().SetTicks(t.clock().NowTicks() - 3600 * engine::Clock::TICKS_PER_SECOND);
+    const auto rest = Run(10);
+    shown.insert(shown.end(), rest.begin(), rest.end());
     EXPECT_EQ(shown.back(), "800");
 }
 
@@ -214,7 +227,8 @@ TEST_F(TopBarTest, ButtonsOpenSettingsAndShopAndHomeClosesAll) {
     EXPECT_EQ(CUIManager::GetInstance().GetTop(), top);
     for (const char* b : {"menu_btn", "buy_btn", "home_btn"})
         top->GetNode()->Find(b)->GetComponent<engine::Button>()->OnPointerClick();
-    EXPECT_EQ(calls.log, (std::vector<std::string>{"open setting", "open shop", "setting", "shop"}));
+    // Both are up: home closes both, the shop (drawn above) first.
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"open setting", "open shop", "shop", "setting"}));
     top->GetNode()->Destroy();
     t.Step();
     EXPECT_EQ(CUIManager::GetInstance().GetTop(), nullptr);

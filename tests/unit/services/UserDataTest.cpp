@@ -35,11 +35,22 @@ TEST_F(UserDataTest, ArithmeticHoldsUnderAnyMaskAndTheFieldNeverHoldsThePlainCre
         }
         u.SubCredit(851);
         EXPECT_EQ(u.GetTotalCredit(), -1) << "the credit may go negative";
-        u.SetCredit(MAX);
-        u.AddCredit(1);
-        EXPECT_EQ(u.GetTotalCredit(), MIN) << "two's complement wrap-around";
-        u.SubCredit(1);
+        // The largest credit plus a win stays the largest credit: never a wrap to a negative one.
+        u.SetCredit(MAX - 5);
+        u.AddCredit(15);
         EXPECT_EQ(u.GetTotalCredit(), MAX);
+        EXPECT_FALSE(u.CanHold(1));
+        u.SubCredit(-1);
+        EXPECT_EQ(u.GetTotalCredit(), MAX);
+        u.SubCredit(1);
+        EXPECT_EQ(u.GetTotalCredit(), MAX - 1);
+        EXPECT_TRUE(u.CanHold(1));
+        EXPECT_FALSE(u.CanHold(2));
+        u.SetCredit(MIN + 1);
+        u.SubCredit(2);
+        EXPECT_EQ(u.GetTotalCredit(), MIN);
+        u.AddCredit(MIN);
+        EXPECT_EQ(u.GetTotalCredit(), MIN);
     }
 }
 
@@ -154,7 +165,7 @@ TEST_F(UserDataTest, SaveBeforeLoadRefusesInsteadOfStoringZero) {
     Restart(1).SetCredit(500);
     CUserData::GetInstance().Save();
     const std::string before = SettingsFile();
-    CUserData::Testing::Reset();
+    NewUserData();
     engine::LogCapture log;
     CUserData::GetInstance().Init().Save();
     EXPECT_EQ(SettingsFile(), before);

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Platform.h"
+#include "game/popups/INAPPPURCHASE/CUIShop.h"
+#include "services/UIMANAGER/CUIManager.h"
 
 namespace INAPPPURCHASE {
 
@@ -80,11 +82,13 @@ void CMobileInappManager::onInitialized(bool) {}
 void CMobileInappManager::onProductRequestSuccess(const std::vector<Product>& products) {
     mProductList = products;
     mIsReady = true;
+    mProductFailure.clear();
 }
 
 void CMobileInappManager::onProductRequestFailure(const std::string& message) {
     engine::Log::Error("product request failed: " + message);
     mIsReady = false;
+    mProductFailure = message.empty() ? "the store did not answer" : message;
 }
 
 void CMobileInappManager::onSuccess(const Product& product) {
@@ -96,6 +100,19 @@ void CMobileInappManager::onFailure(const Product&, const std::string&) {
 void CMobileInappManager::onCanceled(const Product&) {
     InvokeCallback(false, "purchase canceled");
 }
+void CMobileInappManager::onPendingPurchase(const Product& product) {
+    // Paid in an earlier run but never stored: the shop credits it now (or leaves it for the next start).
+    if (CUIShop* shop = UIMANAGER::CUIManager::GetInstance().GetShop())
+        shop->OnPendingPurchase(product);
+    else
+        engine::Log::Error("a purchase waits for delivery, but there is no shop to deliver it");
+}
+
+void CMobileInappManager::Consume(const std::string& receipt) {
+    if (mIap && mIap == engine::Platform::Purchases())
+        mIap->Consume(receipt);
+}
+
 void CMobileInappManager::onRestored(const Product&) {}
 void CMobileInappManager::onRestoreComplete(bool, const std::string&) {}
 

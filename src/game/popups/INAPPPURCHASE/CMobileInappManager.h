@@ -44,6 +44,7 @@ public:
     void onSuccess(const Product& product) override;
     void onFailure(const Product& product, const std::string& message) override;
     void onCanceled(const Product& product) override;
+    void onPendingPurchase(const Product& product) override;
     void onRestored(const Product& product) override;
     void onRestoreComplete(bool success, const std::string& message) override;
 
@@ -51,6 +52,10 @@ public:
     void OnDestroy() override;
 
     bool IsWaiting() const { return static_cast<bool>(mCallback); }
+    // Why the last product request failed; empty while none failed (or a later one succeeded).
+    const std::string& GetProductFailure() const { return mProductFailure; }
+    // The purchase with this receipt is stored: the service may forget it.
+    void Consume(const std::string& receipt);
 
 private:
     static CMobileInappManager* mInstance;
@@ -60,6 +65,7 @@ private:
     std::optional<std::vector<Product>> mProductList;
     OnInappPurchaseCallback mCallback;
     uint64_t mPurchaseSerial = 0;
+    std::string mProductFailure;
 };
 
 } // namespace INAPPPURCHASE

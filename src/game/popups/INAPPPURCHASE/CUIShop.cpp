@@ -7,6 +7,7 @@
 #include "game/popups/INAPPPURCHASE/CMobileInappManager.h"
 #include "services/CUserData.h"
 #include "services/UIMANAGER/CUIManager.h"
+#include "services/UIMANAGER/CUITop.h"
 
 using INAPPPURCHASE::CMobileInappManager;
 
@@ -98,8 +99,14 @@ void CUIShop::UpdateItemPrice() {
 void CUIShop::Open() {
     if (!mInit)
         Init();
-    if (!mInit)
+    if (!mInit) {
+        // Not silent: a player tapping the shop button must learn that the shop cannot open.
+        const CMobileInappManager* manager = CMobileInappManager::GetInstance();
+        if (manager && !manager->GetProductFailure().empty())
+            UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "The shop is not available.\n" +
+                                                                       manager->GetProductFailure());
         return;
+    }
     UpdateItemPrice();
     Show(true);
 }
@@ -148,23 +155,60 @@ void CUIShop::BuyItem(int index) {
     mLastBuyItemId = GetItemId(index);
     if (!mLastBuyItemId)
         return;
+    // Chips past the largest credit could not be added: never take the player's money for them.
+    if (!CUserData::GetInstance().CanHold(GetItemValue(index))) {
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "Your credit cannot hold more chips.");
+        return;
+    }
     mWaitPurchase = true;
     CMobileInappManager::GetInstance()->PurchaseItem(*mLastBuyItemId,
                                                      engine::Bind(this, &CUIShop::OnBuyResult));
 }
 
-void CUIShop::OnBuyResult(bool isSucceeded, const std::string&) {
+void CUIShop::OnBuyResult(bool isSucceeded, const std::string& receipt) {
     mWaitPurchase = false;
     if (isSucceeded && mLastBuyItemId && mLastBuyItemIndex != -1) {
-        CUserData& user = CUserData::GetInstance();
-        user.AddCredit(GetItemValue(mLastBuyItemIndex));
-        user.Save();
+        const int64_t value = GetItemValue(mLastBuyItemIndex);
         mLastBuyItemId.reset();
         mLastBuyItemIndex = -1;
-        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "Your purchase is complete.\nThank you.");
+        if (Deliver(value, receipt))
+            UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "Your purchase is complete.\nThank you.");
         return;
     }
     UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "Your purchase has been canceled.");
+}
+
+bool CUIShop::Deliver(int64_t value, const std::string& receipt) {
+    CUserData& user = CUserData::GetInstance();
+    switch (user.CreditPurchase(value, receipt)) {
+    case CUserData::PurchaseCredit::Credited:
+    case CUserData::PurchaseCredit::AlreadyCredited:
+        if (CMobileInappManager* manager = CMobileInappManager::GetInstance())
+            manager->Consume(receipt);
+        return true;
+    case CUserData::PurchaseCredit::NotSaved:
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+            TITLE, "Your purchase cannot be saved: " + user.GetSaveFailure().value_or("unknown error") +
+                       ".\nThe store keeps it and delivers it at the next start.");
+        return false;
+    case CUserData::PurchaseCredit::Refused:
+        break;
+    }
+    UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+        TITLE, "Your purchase cannot be added now.\nThe store keeps it and delivers it at the next start.");
+    return false;
+}
+
+void CUIShop::OnPendingPurchase(const engine::IapProduct& product) {
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        if (product.id == ITEM_IDS[i]) {
+            if (Deliver(GetItemValue(i), product.receipt))
+                UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+                    TITLE, "A purchase from before has been added: " +
+                               UIMANAGER::CUITop::FormatCredit(GetItemValue(i)) + " chips.\nThank you.");
+            return;
+        }
+    engine::Log::Error("a pending purchase of an unknown product " + product.id + " is left with the store");
 }
 
 void CUIShop::Show(bool visible) {

@@ -3,13 +3,17 @@
 // the product list (otherwise "inapp manager is not initialized." and nothing shows); rows take their
 // chip and price texts from the record of their own product id, whatever the list's order, and prices
 // are refreshed at every opening. One purchase at a time: while one waits, the buy buttons and the close
-// button do nothing. A success adds the pack's credit and saves it at once.
+// button do nothing. A success adds the pack's credit with its receipt in one save, and only a pack that
+// reached storage is confirmed and consumed; one that could not be saved stays with the store, which
+// offers it again at the next start (OnPendingPurchase). A receipt is credited once, however often the
+// store repeats it. A shop whose store failed to list its products says so when it is asked to open.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/platform/IapProduct.h"
 #include "game/popups/INAPPPURCHASE/CShopItem.h"
 
 class CUIShop : public engine::Component {
@@ -37,6 +41,8 @@ public:
 
     bool IsInitialized() const { return mInit; }
     bool IsWaitingPurchase() const { return mWaitPurchase; }
+    // A purchase paid for in an earlier run and never stored, offered again by the store.
+    void OnPendingPurchase(const engine::IapProduct& product);
     // Row 0..3, null before the first Init.
     const CShopItem* GetRow(int index) const;
 
@@ -46,6 +52,8 @@ private:
     void BuyItem(int index);
     void OnClickBuy(int index);
     void OnBuyResult(bool isSucceeded, const std::string& receipt);
+    // Credits a paid pack and consumes it once stored; false when it was not stored (message shown).
+    bool Deliver(int64_t value, const std::string& receipt);
 
     bool mInit = false;
     std::unique_ptr<CShopItem> mShopItem1;

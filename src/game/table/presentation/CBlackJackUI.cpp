@@ -1,6 +1,7 @@
 #include "game/table/presentation/CBlackJackUI.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Bind.h"
 #include "engine/core/Log.h"
@@ -377,6 +378,7 @@ void CBlackJackUI::ResetScorePos2() {
     if (!IsAttached())
         return;
     mScoreTween2.Kill();
+    OweScoreCallback();
     mPlayerScore2->SetPos(0, SCORE_BACK_Y);
 }
 
@@ -405,9 +407,28 @@ void CBlackJackUI::RePositionScore2(std::function<void()> callback) {
         }
         return;
     }
+    OweScoreCallback();
     mScoreTween2.Kill();
     mScoreTween2 = engine::TweenManager::Of(*n->GetScene()).MoveLocal(n, {0, SCORE_FRONT_Y}, 0.2f);
     mScoreTween2.SetEase(engine::Ease::OutQuint);
-    if (callback)
-        mScoreTween2.OnComplete(std::move(callback));
+    if (callback) {
+        mScoreCallback2 = std::move(callback);
+        engine::Handle<CBlackJackUI> self(this);
+        mScoreTween2.OnComplete([self] {
+            if (CBlackJackUI* ui = self.Get())
+                if (auto done = std::exchange(ui->mScoreCallback2, nullptr))
+                    done();
+        });
+    }
+}
+
+void CBlackJackUI::OweScoreCallback() {
+    // A badge move stopped or replaced before its end still answers its caller, on the next pass.
+    auto owed = std::exchange(mScoreCallback2, nullptr);
+    if (!owed)
+        return;
+    if (mQueue)
+        mQueue->After(0, std::move(owed));
+    else
+        owed();
 }

@@ -128,6 +128,7 @@ private:
     static void Enable(const engine::Handle<engine::Button>& button, bool isEnabled);
     static void ShowButton(const engine::Handle<engine::Button>& button, bool isVisible);
     void ShowArrow(engine::Node* arrow, bool isVisible, int32_t cardCount);
+    void OweScoreCallback();
 
     bool mAttached = false;
     engine::Handle<SOUND_MANAGER::CSoundManager> mSound;
@@ -153,4 +154,5 @@ private:
     std::vector<Registration> mRegistrations;
     engine::TweenHandle mScoreTween1;
     engine::TweenHandle mScoreTween2;
+    std::function<void()> mScoreCallback2; // the caller the second badge's move still owes
 };

@@ -311,6 +311,8 @@ void CCardClip::OnFlipHalf(bool toFront, bool callerWaits) {
 }
 
 void CCardClip::SetRotateY(float angle, float time, std::function<void()> callback) {
+    // The turn leaves the stored callback alone; its own caller hears when it ends, or on the next
+    // pass when the clip is out of the scene.
     StartRotate({0, angle, 0}, time, engine::Ease::OutQuint);
     if (!callback)
         return;

@@ -30,10 +30,12 @@ void CChipControl::InitChips() {
     for (int i = 1; i <= MAX_CHIPS; ++i) {
         const std::string name = "chip" + std::to_string(i);
         engine::Node* chip = target ? target->Find(name) : nullptr;
-        if (!chip && target)
-            engine::Log::Error(name + " not found");
-        else if (chip->IsActiveSelf())
+        if (!chip) {
+            if (target)
+                engine::Log::Error(name + " not found");
+        } else if (chip->IsActiveSelf()) {
             chip->SetActive(false);
+        }
         // A missing image keeps its place in the list, so index k is always image k + 1.
         mChips.emplace_back(chip);
     }

@@ -1,0 +1,322 @@
+// The frame drawn from the scene's draw list: projected quads and texts, redrawn only inside the
+// rectangles that changed where the window surface keeps its pixels (DamageTracker), then presented.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPreparedItem.h"
+#include "engine/sdl/SdlTextCache.h"
+
+namespace engine {
+namespace {
+
+SDL_Color ToSdl(const Color& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+float ColumnLength(const Mat4& m, int col) {
+    return std::sqrt(m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
+}
+
+// Screen pixels per world unit, from the scene's own projection.
+float PixelsPerUnit(const Scene& scene) {
+    return scene.WorldToScreen({1, 0, 0}).x - scene.WorldToScreen({}).x;
+}
+
+// Two triangles over the local rectangle [x0, x1] x [y0, y1], projected orthographically (z dropped).
+void Project(const Scene& scene, const Mat4& world, float x0, float y0, float x1, float y1, SDL_Color color,
+             SDL_Vertex (&v)[4]) {
+    const Vec3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    // Texture rows run top down while local y runs up.
+    const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 s = scene.WorldToScreen(world.TransformPoint(local[i]));
+        v[i] = SDL_Vertex{{s.x, s.y}, color, uv[i]};
+    }
+}
+
+constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+
+// Whether the projected quad goes through the rectangle calls (see DrawProjected).
+bool IsUpright(const SDL_Vertex (&v)[4]) {
+    constexpr float eps = 1e-3f;
+    return std::fabs(v[0].position.y - v[1].position.y) < eps &&
+           std::fabs(v[2].position.y - v[3].position.y) < eps &&
+           std::fabs(v[0].position.x - v[3].position.x) < eps &&
+           std::fabs(v[1].position.x - v[2].position.x) < eps && v[1].position.x > v[0].position.x &&
+           v[0].position.y > v[3].position.y;
+}
+
+// Whether the quad's pixels are resampled from its texture (turned, or a size other than the texture's):
+// then a clipped draw samples at other places than a whole one.
+bool IsResampled(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+    if (!IsUpright(v))
+        return true;
+    if (!texture)
+        return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    // The software renderer copies 1:1 when the rectangle, cut to whole pixels, has the texture's size.
+    return static_cast<int>(v[1].position.x - v[3].position.x) != w ||
+           static_cast<int>(v[1].position.y - v[3].position.y) != h;
+}
+
+// Cuts a scaled copy down to the texels that reach the target of width x height pixels. SDL's software
+// renderer scales a copy that crosses the target's edge into a temporary surface of the copy's whole size
+// first: a 32-texel dimmer stretched to 6000 x 3312 cost 80 MB and a scale of 20 million pixels each time
+// it was drawn. The cut is at whole texels and keeps the scale exactly, so the pixels are the uncut
+// copy's; what is left outside the target is less than a texel on each side. False when nothing of it
+// is inside.
+bool ClipScaledCopy(SDL_Texture* texture, SDL_FRect& dst, SDL_Rect& src, int width, int height) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    src = {0, 0, tw, th};
+    if (dst.w <= 0 || dst.h <= 0 || tw <= 0 || th <= 0 || dst.x >= static_cast<float>(width) ||
+        dst.y >= static_cast<float>(height) || dst.x + dst.w <= 0 || dst.y + dst.h <= 0)
+        return false;
+    // A 1:1 copy is clipped by the blit itself; so is one inside the target.
+    const bool scaled = static_cast<int>(dst.w) != tw || static_cast<int>(dst.h) != th;
+    if (!scaled || (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= static_cast<float>(width) &&
+                    dst.y + dst.h <= static_cast<float>(height)))
+        return true;
+    // Texels per pixel, in double: a stretch of thousands of pixels per texel still lands on the pixel.
+    const double ux = tw / static_cast<double>(dst.w), uy = th / static_cast<double>(dst.h);
+    const int sx0 = std::max(0, static_cast<int>(std::floor(-dst.x * ux)));
+    const int sy0 = std::max(0, static_cast<int>(std::floor(-dst.y * uy)));
+    const int sx1 = std::min(tw, static_cast<int>(std::ceil((width - dst.x) * ux)));
+    const int sy1 = std::min(th, static_cast<int>(std::ceil((height - dst.y) * uy)));
+    if (sx1 <= sx0 || sy1 <= sy0)
+        return false;
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    dst = {static_cast<float>(dst.x + sx0 / ux), static_cast<float>(dst.y + sy0 / uy),
+           static_cast<float>(src.w / ux), static_cast<float>(src.h / uy)};
+    return true;
+}
+
+// Draws the projected quad. An upright, unmirrored rectangle (every UI element, a card lying flat) goes
+// through the rectangle calls, which the software renderer fills and blits many times faster than it
+// rasterises triangles; anything turned goes through SDL_RenderGeometry.
+void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4], bool opaqueTexture,
+                   int width, int height) {
+    if (!IsUpright(v)) {
+        if (texture)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, texture, v, 4, QUAD_INDICES, 6);
+        return;
+    }
+    SDL_FRect rect{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
+                   v[1].position.y - v[3].position.y};
+    const SDL_Color c = v[0].color;
+    // Blending costs the software renderer several times a plain fill or copy: skip it where the result
+    // is opaque anyway.
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &rect);
+        return;
+    }
+    // Colour and alpha modulation apply to rectangle copies (unlike geometry, where the vertices carry them).
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (opaqueTexture)
+        SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect src;
+    if (ClipScaledCopy(texture, rect, src, width, height))
+        SDL_RenderCopyF(renderer, texture, &src, &rect);
+}
+
+} // namespace
+
+void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
+    PreparedItem p;
+    const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
+    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
+    if (item.sprite) {
+        // Shown at half its pixels or less (the art is made at 2x, so in a window of the reference size
+        // nearly everything is), a sprite draws from its half-size texture: a quarter of the pixels to
+        // decode, keep and copy, and a 1:1 copy instead of a scaled one.
+        const float shownW =
+            std::hypot(p.v[1].position.x - p.v[0].position.x, p.v[1].position.y - p.v[0].position.y);
+        const float shownH =
+            std::hypot(p.v[3].position.x - p.v[0].position.x, p.v[3].position.y - p.v[0].position.y);
+        const bool half = shownW <= static_cast<float>((item.sprite->pixelWidth + 1) / 2) + 0.01f &&
+                          shownH <= static_cast<float>((item.sprite->pixelHeight + 1) / 2) + 0.01f;
+        p.texture = half ? static_cast<SDL_Texture*>(SpriteTexture(item, true, p.opaque)) : nullptr;
+        if (!p.texture)
+            p.texture = static_cast<SDL_Texture*>(SpriteTexture(item, false, p.opaque));
+        if (!p.texture)
+            return;
+    }
+    AddPrepared(p, p.opaque ? 1 : 0);
+}
+
+void SdlBackend::AddPrepared(const PreparedItem& item, uint64_t extra) {
+    DamageTracker::Mark mark;
+    mark.image = item.texture;
+    for (int i = 0; i < 4; ++i) {
+        mark.corners[2 * i] = item.v[i].position.x;
+        mark.corners[2 * i + 1] = item.v[i].position.y;
+    }
+    const SDL_Color c = item.v[0].color;
+    mark.color = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                 static_cast<uint32_t>(c.b) << 8 | c.a;
+    mark.extra = extra;
+    mark.whole = IsResampled(item.texture, item.v);
+    mPrepared.push_back(item);
+    mPrepared.back().box = mDamage.Add(mark);
+}
+
+void SdlBackend::PrepareText(const Scene& scene, const DrawItem& item) {
+    const float ppu = PixelsPerUnit(scene);
+    const float sx = ColumnLength(item.world, 0) * ppu, sy = ColumnLength(item.world, 1) * ppu;
+    if (sx <= 0 || sy <= 0)
+        return;
+    // Rendered at its size on screen, so glyphs map 1:1 to pixels and stay crisp at any window size.
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * sy));
+    const int boxWidth = item.size.x > 0 ? static_cast<int>(std::floor(item.size.x * sx)) : 0;
+    const int boxHeight = item.size.y > 0 ? static_cast<int>(std::floor(item.size.y * sy)) : 0;
+    const int wrap = item.shrinkToFit ? 0 : boxWidth;
+    const int align = static_cast<int>(item.align);
+    const int column = align % 3, row = align / 3; // left/centre/right, upper/middle/lower
+    const auto halign = static_cast<SdlTextCache::HAlign>(column);
+    const auto* entry = mText->Get(item.text, pixelSize, item.bold, wrap, halign);
+    // Shrink to fit: the size that fits follows from the measured one (glyph widths scale almost linearly);
+    // a second, smaller step absorbs rounding and hinting.
+    for (int step = 0; item.shrinkToFit && entry && step < 4; ++step) {
+        const float fit = std::min(
+            boxWidth > 0 ? static_cast<float>(boxWidth) / static_cast<float>(entry->width) : 1.0f,
+            boxHeight > 0 ? static_cast<float>(boxHeight) / static_cast<float>(entry->height) : 1.0f);
+        if (fit >= 1.0f || pixelSize <= 1)
+            break;
+        pixelSize = std::max(
+            1, std::min(pixelSize - 1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * fit))));
+        entry = mText->Get(item.text, pixelSize, item.bold, wrap, halign);
+    }
+    if (!entry)
+        return;
+    // The block's size in local units, placed in the node's rectangle by the alignment.
+    const float w = static_cast<float>(entry->width) / sx, h = static_cast<float>(entry->height) / sy;
+    const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
+    const float x0 = column == 0 ? -hx : column == 1 ? -w * 0.5f : hx - w;
+    const float y1 = row == 0 ? hy : row == 1 ? h * 0.5f : -hy + h;
+    PreparedItem p;
+    p.texture = entry->texture;
+    Project(scene, item.world, x0, y1 - h, x0 + w, y1, ToSdl(item.color), p.v);
+    // Snap the block to whole pixels (one shift for all corners) so unrotated text is not resampled.
+    const float dx = std::round(p.v[3].position.x) - p.v[3].position.x;
+    const float dy = std::round(p.v[3].position.y) - p.v[3].position.y;
+    for (auto& vertex : p.v) {
+        vertex.position.x += dx;
+        vertex.position.y += dy;
+    }
+    // A text cache texture may be freed and its address reused for another text: the text tells them apart.
+    AddPrepared(p, std::hash<std::string>{}(item.text) ^ (static_cast<uint64_t>(pixelSize) << 1));
+}
+
+bool SdlBackend::Draw(Scene& scene, bool full) {
+    if (mText)
+        mText->NewFrame();
+    scene.CollectDrawList(mDrawList);
+    const Vec2 size = GetScreenSize();
+    mDamage.Begin(static_cast<int>(size.x), static_cast<int>(size.y));
+    mPrepared.clear();
+    for (const DrawItem& item : mDrawList)
+        item.kind == DrawItem::Kind::Text ? PrepareText(scene, item) : PrepareQuad(scene, item);
+    // Only the software renderer draws straight onto the window surface, which keeps its pixels between
+    // presents; a GPU back buffer is undefined after one, so it is drawn whole.
+    mDrawn = mDamage.Finish(full || mRendererName != "software");
+    for (const PixelRect& r : mDrawn) {
+        const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(mRenderer, &clip);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(mRenderer, &clip); // (SDL_RenderClear would ignore the clip rectangle)
+        for (const PreparedItem& p : mPrepared)
+            if (p.box.Intersects(r))
+                DrawProjected(mRenderer, p.texture, p.v, p.opaque, static_cast<int>(size.x),
+                              static_cast<int>(size.y));
+    }
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    return !mDrawn.empty();
+}
+
+void SdlBackend::PresentDrawn() {
+    if (mRendererName != "software") {
+        SDL_RenderPresent(mRenderer);
+        const Vec2 size = GetScreenSize();
+        mPresentedPixels += static_cast<long long>(size.x) * static_cast<long long>(size.y);
+        return;
+    }
+    // The software renderer's present sends the whole window surface to the display (a 1366 x 768 frame
+    // is 4 MB the X server copies); only the rectangles just redrawn differ from what it shows, so only
+    // they are sent. This is SDL_RenderPresent's work with a list of rectangles: the queued drawing is
+    // carried out, and nothing goes to a hidden window.
+    if (mDrawn.empty())
+        return;
+    SDL_RenderFlush(mRenderer);
+    if (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))
+        return;
+    mDrawnSdl.clear();
+    for (const PixelRect& r : mDrawn) {
+        mDrawnSdl.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        mPresentedPixels += r.Area();
+    }
+    if (SDL_UpdateWindowSurfaceRects(mWindow, mDrawnSdl.data(), static_cast<int>(mDrawnSdl.size())) != 0) {
+        // The surface was replaced under the renderer (a resize not yet seen): the next frame is whole.
+        mForceNext = true;
+    }
+}
+
+void SdlBackend::Present(Scene& scene, bool force) {
+    if (!mRenderer)
+        return;
+    FinishFramebufferWarmUp();
+    const uint64_t version = scene.GetVisualVersion();
+    if (!force && !mForceNext && version == mPresentedVersion)
+        return;
+    const bool full = force || mForceNext;
+    mPresentedVersion = version;
+    mForceNext = false;
+    // A new version that moved no pixel (a node moved behind another, a change undone) shows nothing new.
+    if (!Draw(scene, full))
+        return;
+    PresentDrawn();
+    ++mPresentCount;
+}
+
+bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
+    if (!mRenderer)
+        return false;
+    FinishFramebufferWarmUp();
+    Draw(scene, mForceNext);
+    const Vec2 size = GetScreenSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    // RGB, no alpha: the window surface's alpha byte is not meaningful and would make the PNG transparent.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot &&
+              SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (ok)
+        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok)
+        Log::Error("SDL: cannot write screenshot " + pngPath + ": " + SDL_GetError());
+    if (shot)
+        SDL_FreeSurface(shot);
+    PresentDrawn();
+    mPresentedVersion = scene.GetVisualVersion();
+    mForceNext = false;
+    ++mPresentCount;
+    return ok;
+}
+
+} // namespace engine

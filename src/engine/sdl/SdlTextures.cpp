@@ -1,0 +1,187 @@
+// Sprite textures: loaded on first use from the quickest form a sprite has (an XRGB BMP mapped straight
+// into a texture, the QOI form decoded by the engine, whole or at half size), else from its PNG.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/assets/QoiImage.h"
+#include "engine/assets/ReadOnlyFile.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Log.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace engine {
+namespace {
+
+// What a sprite's `texture` holds: the texture and the renderer that made it. SDL_DestroyRenderer frees its
+// textures itself, so a holder that outlives its renderer must not free the texture again.
+struct TextureHolder {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> renderer;
+    bool opaque = false; // no transparent pixel: may be copied without blending
+    TextureHolder(SDL_Texture* t, std::weak_ptr<int> r, bool o)
+        : texture(t), renderer(std::move(r)), opaque(o) {}
+    ~TextureHolder() {
+        if (texture && !renderer.expired())
+            SDL_DestroyTexture(texture);
+    }
+    TextureHolder(const TextureHolder&) = delete;
+    TextureHolder& operator=(const TextureHolder&) = delete;
+};
+
+// A BMP as the art tools write opaque art (32-bit, top down, bit fields 0x00RRGGBB, the rows right after
+// the header) goes from the mapped file straight into a texture of that format: no decoding, converting
+// or surface in between. Null for any other BMP (IMG_Load takes it) or a file cut short.
+SDL_Texture* ReadXrgbBmp(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    constexpr size_t header = 66;
+    void* map = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) > header)
+        map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED)
+        return nullptr;
+    const auto* h = static_cast<const Uint8*>(map);
+    auto le32 = [&](int at) {
+        return static_cast<Uint32>(h[at] | (h[at + 1] << 8) | (h[at + 2] << 16)) | (Uint32(h[at + 3]) << 24);
+    };
+    const int w = static_cast<int>(le32(18)), height = -static_cast<int>(le32(22));
+    SDL_Texture* texture = nullptr;
+    if (h[0] == 'B' && h[1] == 'M' && le32(10) == header && le32(14) == 40 &&
+        le32(26) == (1u | (32u << 16)) && le32(30) == 3 && le32(54) == 0x00FF0000 && le32(58) == 0x0000FF00 &&
+        le32(62) == 0x000000FF && w > 0 && w <= 16384 && height > 0 && height <= 16384 &&
+        static_cast<size_t>(st.st_size) >= header + static_cast<size_t>(w) * 4 * height) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, height);
+        if (texture && SDL_UpdateTexture(texture, nullptr, h + header, w * 4) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    ::munmap(map, static_cast<size_t>(st.st_size));
+    return texture;
+}
+
+// Whether every pixel of a surface is fully opaque. 32-bit surfaces (what PNGs with alpha decode to) are
+// scanned in place: a converted copy of a full-screen image would double the peak memory of loading it.
+bool IsOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    if (!format->Amask)
+        return true;
+    if (format->BytesPerPixel == 4) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return false;
+        bool opaque = true;
+        for (int y = 0; y < surface->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if ((row[x] & format->Amask) != format->Amask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        return opaque;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+} // namespace
+
+SDL_Texture* SdlBackend::QoiTexture(const std::filesystem::path& file, bool half, bool& opaque,
+                                    std::string& error) {
+    if (!ReadOnlyFile(file).ReadAll(mFileBuffer)) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    if (!QoiImage::Decode(mFileBuffer.data(), mFileBuffer.size(), half, mPixels, error))
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             mPixels.width, mPixels.height);
+    if (texture && SDL_UpdateTexture(texture, nullptr, mPixels.argb.data(), mPixels.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    opaque = mPixels.opaque;
+    return texture;
+}
+
+void* SdlBackend::SpriteTexture(const DrawItem& item, bool half, bool& opaque) {
+    const Sprite& sprite = *item.sprite;
+    auto& slot = half ? sprite.halfTexture : sprite.texture;
+    if (auto* h = static_cast<TextureHolder*>(slot.get()); h && h->renderer.lock() == mRendererToken) {
+        opaque = h->opaque;
+        return h->texture;
+    }
+    const bool qoi = sprite.fastFile.extension() == ".qoi";
+    // Only the QOI form is made at half size; anything else is drawn from its whole texture.
+    if (half && !qoi)
+        return nullptr;
+    SDL_Texture* texture = nullptr;
+    opaque = false;
+    // A half-size load that found the QOI form damaged has said so: the whole image comes from the PNG.
+    const auto* halfTried = static_cast<TextureHolder*>(sprite.halfTexture.get());
+    const bool qoiDamaged = halfTried && halfTried->renderer.lock() == mRendererToken && !halfTried->texture;
+    if (sprite.fastFile.extension() == ".bmp")
+        texture = ReadXrgbBmp(mRenderer, sprite.fastFile);
+    if (texture) {
+        opaque = true;
+    } else if (qoi && !qoiDamaged) {
+        std::string error;
+        texture = QoiTexture(sprite.fastFile, half, opaque, error);
+        if (!texture)
+            Log::Error("SDL: damaged sprite file " + sprite.fastFile.string() + " (" + error + "): loading " +
+                       sprite.file.filename().string() + " instead");
+    }
+    if (!texture && half) {
+        slot = std::make_shared<TextureHolder>(nullptr, mRendererToken, false);
+        return nullptr;
+    }
+    if (!texture) {
+        if (SDL_Surface* surface = IMG_Load(sprite.file.string().c_str())) {
+            opaque = IsOpaque(surface);
+            texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Art is drawn at 2x and shown smaller: linear filtering keeps edges smooth where supported.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        Log::Error("SDL: cannot load sprite " + sprite.file.string() + ": " + IMG_GetError());
+    }
+    // A failed load is cached too (as null), so it is reported once rather than every frame.
+    slot = std::make_shared<TextureHolder>(texture, mRendererToken, opaque);
+    return texture;
+}
+
+} // namespace engine

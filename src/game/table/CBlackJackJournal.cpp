@@ -1,0 +1,89 @@
+// The round journal's part of the table: a round a killed game left is resumed at the first idle and
+// replayed through the table's own entry points (the same shoe, every stake and action as journaled) until
+// it stands where it stood; from there the player plays it on to its normal settlement.
+#include "engine/core/Log.h"
+#include "game/popups/CInsurancePop.h"
+#include "game/table/CBlackJack.h"
+#include "game/table/presentation/CBlackJackUI.h"
+#include "services/CUserData.h"
+#include "services/UIMANAGER/CUIManager.h"
+#include "services/UIMANAGER/CUITop.h"
+
+void CBlackJack::ResumeRound() {
+    switch (mJournal.Load()) {
+    case CRoundJournal::Found::None:
+        return;
+    case CRoundJournal::Found::Unreadable: {
+        const int64_t back = CUserData::GetInstance().ReturnUnreadableJournal();
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+            "Tablora", "The round in play when Tablora stopped cannot be resumed." +
+                           (back > 0 ? "\nIts stakes of " + UIMANAGER::CUITop::FormatCredit(back) +
+                                           " chips are back in your credit."
+                                     : std::string()));
+        RefreshIdleButtons();
+        return;
+    }
+    case CRoundJournal::Found::Round:
+        break;
+    }
+    // As a Deal of that bet: the stack goes to the spot, and StartGame deals the journal's shoe.
+    mTotalBet = mJournal.GetRecord().bet;
+    mIntroDisabled = true;
+    StopIntro();
+    SendBetToSpot();
+    mButtonUI->EnableClear(false);
+    mButtonUI->EnableDealButton(false);
+    ReplayBackMusic();
+}
+
+bool CBlackJack::JournalAction(const char* action, bool allowed) {
+    if (!allowed)
+        return true; // the entry point refuses it, as it would have anyway
+    if (mJournal.IsReplaying() && !mReplayFiring) {
+        engine::Log::Info(std::string("table: ") + action + " waits: the resumed round is catching up");
+        return false;
+    }
+    mJournal.Action(action);
+    return true;
+}
+
+void CBlackJack::DriveReplay() {
+    if (mReplayFiring || !mJournal.IsReplaying())
+        return;
+    const auto next = mJournal.NextAction();
+    if (!next)
+        return;
+    struct Step {
+        const char* action;
+        bool allowed;
+        int32_t button; // -1: the insurance popup's answer
+    };
+    const Step steps[] = {
+        {"hit", CanHit(), CBlackJackUI::ACTION_HIT},
+        {"stand", CanStand(), CBlackJackUI::ACTION_STAND},
+        {"double", CanDoubleDown(), CBlackJackUI::ACTION_DOUBLE_DOWN},
+        {"split", CanSplit(), CBlackJackUI::ACTION_SPLIT},
+        {"insurance yes", CanAnswerInsurance(), -1},
+        {"insurance no", CanAnswerInsurance(), -1},
+    };
+    for (const Step& step : steps) {
+        if (*next != step.action)
+            continue;
+        if (!step.allowed) {
+            // The table waits for the player, but not for this: the journal is not this round's.
+            if (CanStand() || CanAnswerInsurance())
+                mJournal.AbandonReplay();
+            return;
+        }
+        mReplayFiring = true;
+        if (step.button >= 0) {
+            OnButtonPressed(step.button);
+        } else if (auto* popup = UIMANAGER::CUIManager::GetInstance().GetInsurance()) {
+            *next == "insurance yes" ? popup->OnClickYes() : popup->OnClickNo(); // closes it and answers
+        } else {
+            OnInsuranceResult(*next == "insurance yes");
+        }
+        mReplayFiring = false;
+        return;
+    }
+}

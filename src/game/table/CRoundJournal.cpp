@@ -1,0 +1,177 @@
+#include "game/table/CRoundJournal.h"
+
+#include <nlohmann/json.hpp>
+
+#include <numeric>
+
+#include "engine/core/Log.h"
+#include "services/CUserData.h"
+
+namespace {
+constexpr int kVersion = 1;
+constexpr size_t kShoeSize = 52;
+// More than any round can take: a longer list is not a journal this table wrote.
+constexpr size_t kMaxActions = 64;
+constexpr size_t kMaxStakes = 8;
+
+bool IsAction(const std::string& a) {
+    for (const char* known : {"hit", "stand", "double", "split", "insurance yes", "insurance no"})
+        if (a == known)
+            return true;
+    return false;
+}
+} // namespace
+
+std::string CRoundJournal::Serialize(const Record& r) {
+    const nlohmann::json doc = {{"v", kVersion},      {"shoe", r.shoe},       {"bet", r.bet},
+                                {"stakes", r.stakes}, {"actions", r.actions}, {"state", r.state}};
+    return doc.dump();
+}
+
+std::optional<CRoundJournal::Record> CRoundJournal::Parse(const std::string& text) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return std::nullopt;
+    try {
+        Record r;
+        if (doc.at("v").get<int>() != kVersion)
+            return std::nullopt;
+        r.shoe = doc.at("shoe").get<CardList>();
+        r.bet = doc.at("bet").get<int64_t>();
+        r.stakes = doc.at("stakes").get<std::vector<int64_t>>();
+        r.actions = doc.at("actions").get<std::vector<std::string>>();
+        r.state = doc.at("state").get<std::string>();
+        std::vector<bool> seen(kShoeSize, false);
+        for (int32_t code : r.shoe) {
+            if (code < 0 || static_cast<size_t>(code) >= kShoeSize || seen[static_cast<size_t>(code)])
+                return std::nullopt;
+            seen[static_cast<size_t>(code)] = true;
+        }
+        if (r.shoe.size() != kShoeSize || r.bet <= 0 || r.stakes.empty() || r.stakes.size() > kMaxStakes ||
+            r.stakes.front() != r.bet || r.actions.size() > kMaxActions)
+            return std::nullopt;
+        for (int64_t s : r.stakes)
+            if (s <= 0 || s > r.bet)
+                return std::nullopt;
+        for (const std::string& a : r.actions)
+            if (!IsAction(a))
+                return std::nullopt;
+        return r;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+CRoundJournal::Found CRoundJournal::Load() {
+    mActive = false;
+    mRecord = {};
+    mActionCursor = mStakeCursor = 0;
+    CUserData& user = CUserData::GetInstance();
+    const std::string text = user.GetJournal();
+    if (text.empty())
+        return Found::None;
+    std::optional<Record> record = Parse(text);
+    if (!record) {
+        engine::Log::Error("the journal of the round in progress cannot be read; its stakes are given back");
+        return Found::Unreadable;
+    }
+    mRecord = std::move(*record);
+    mActive = true;
+    // The replay takes every stake again, as the round did: in memory the credit is as before the round.
+    user.AddCredit(Staked());
+    engine::Log::Info("resuming the round in progress (" + std::to_string(mRecord.actions.size()) +
+                      " actions, " + (mRecord.state.empty() ? std::string("?") : mRecord.state) + ")");
+    return Found::Round;
+}
+
+int64_t CRoundJournal::Staked() const {
+    return std::accumulate(mRecord.stakes.begin(), mRecord.stakes.end(), int64_t{0});
+}
+
+bool CRoundJournal::Write() {
+    return CUserData::GetInstance().SaveJournal(Serialize(mRecord), Staked());
+}
+
+std::optional<std::string> CRoundJournal::Begin(const CardList& shoe, int64_t bet) {
+    Record record;
+    record.shoe = shoe;
+    record.bet = bet;
+    record.stakes = {bet};
+    record.state = "GS_START";
+    if (auto failure = CUserData::GetInstance().TakeStake(bet, Serialize(record)))
+        return failure;
+    mRecord = std::move(record);
+    mActive = true;
+    mActionCursor = mRecord.actions.size();
+    mStakeCursor = mRecord.stakes.size();
+    return std::nullopt;
+}
+
+void CRoundJournal::Stake(int64_t amount) {
+    CUserData& user = CUserData::GetInstance();
+    if (!mActive) {
+        user.SubCredit(amount);
+        user.Save();
+        return;
+    }
+    if (mStakeCursor < mRecord.stakes.size()) {
+        // In storage already: only the memory that the replay gave back takes it again.
+        if (mRecord.stakes[mStakeCursor] != amount)
+            engine::Log::Error("the resumed round stakes " + std::to_string(amount) +
+                               " where its journal has " + std::to_string(mRecord.stakes[mStakeCursor]));
+        user.SubCredit(mRecord.stakes[mStakeCursor++]);
+        return;
+    }
+    user.SubCredit(amount);
+    mRecord.stakes.push_back(amount);
+    mStakeCursor = mRecord.stakes.size();
+    Write(); // a failure is logged and remembered (GetSaveFailure); the next write stores it
+}
+
+void CRoundJournal::Action(const std::string& action) {
+    if (!mActive)
+        return;
+    if (mActionCursor < mRecord.actions.size()) {
+        if (mRecord.actions[mActionCursor] != action)
+            engine::Log::Error("the resumed round takes " + action + " where its journal has " +
+                               mRecord.actions[mActionCursor]);
+        ++mActionCursor;
+        return;
+    }
+    mRecord.actions.push_back(action);
+    mActionCursor = mRecord.actions.size();
+    Write();
+}
+
+void CRoundJournal::State(const std::string& state) {
+    if (!mActive || IsReplaying() || state == mRecord.state)
+        return;
+    mRecord.state = state;
+    Write();
+}
+
+bool CRoundJournal::Settle(int64_t win) {
+    CUserData& user = CUserData::GetInstance();
+    user.AddCredit(win);
+    const bool stored = mActive ? user.SaveJournal("", 0) : (win > 0 ? user.Save() : true);
+    mActive = false;
+    mRecord = {};
+    mActionCursor = mStakeCursor = 0;
+    return stored;
+}
+
+std::optional<std::string> CRoundJournal::NextAction() const {
+    if (!mActive || mActionCursor >= mRecord.actions.size())
+        return std::nullopt;
+    return mRecord.actions[mActionCursor];
+}
+
+void CRoundJournal::AbandonReplay() {
+    if (!mActive || mActionCursor >= mRecord.actions.size())
+        return;
+    engine::Log::Error("the resumed round cannot take its journal's next action (" +
+                       mRecord.actions[std::min(mActionCursor, mRecord.actions.size() - 1)] +
+                       "); it plays on from here");
+    mRecord.actions.resize(mActionCursor);
+    Write();
+}

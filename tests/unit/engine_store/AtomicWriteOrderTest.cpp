@@ -1,0 +1,91 @@
+// The order of the system calls behind every save: the bytes are written and flushed to the disk before
+// the rename makes them the file, and the folder is flushed after it. A save that renames first survives
+// a killed process but not a crash of the machine, which no kill test sees: only the order shows it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/store/SettingsStore.h"
+#include "unit/engine_store/StoreTestDir.h"
+
+namespace {
+using engine::FileSystem;
+
+std::vector<std::string> calls;
+int fileFd = -1; // the descriptor the bytes went to
+int failFsyncs = 0;
+
+std::string Who(int fd) {
+    return fd == fileFd ? "file" : "folder";
+}
+
+const FileSystem::Calls kRecording{
+    [](int fd, const void* data, std::size_t size) {
+        fileFd = fd;
+        calls.push_back("write");
+        return FileSystem::SystemCalls().write(fd, data, size);
+    },
+    [](int fd) {
+        calls.push_back("fsync " + Who(fd));
+        if (failFsyncs > 0) {
+            --failFsyncs;
+            errno = EIO;
+            return -1;
+        }
+        return FileSystem::SystemCalls().fsync(fd);
+    },
+    [](int fd) {
+        calls.push_back("close " + Who(fd));
+        if (fd == fileFd)
+            fileFd = -1; // the folder may get the same number next
+        return FileSystem::SystemCalls().close(fd);
+    },
+    [](const char* from, const char* to) {
+        calls.push_back("rename");
+        return FileSystem::SystemCalls().rename(from, to);
+    },
+};
+
+class AtomicWriteOrderTest : public store_test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        calls.clear();
+        fileFd = -1;
+        failFsyncs = 0;
+        FileSystem::SetCalls(&kRecording);
+    }
+    void TearDown() override {
+        FileSystem::SetCalls(nullptr);
+        TempDirTest::TearDown();
+    }
+};
+
+TEST_F(AtomicWriteOrderTest, WriteThenFsyncThenCloseThenRenameThenFsyncOfTheFolder) {
+    const std::vector<std::string> want = {"write",  "fsync file",   "close file",
+                                           "rename", "fsync folder", "close folder"};
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("{}\n")));
+    EXPECT_EQ(calls, want);
+    // A settings store's save goes the same way.
+    engine::SettingsStore store(Dir());
+    calls.clear();
+    ASSERT_TRUE(store.SetString("uc", "x"));
+    EXPECT_EQ(calls, want);
+}
+
+TEST_F(AtomicWriteOrderTest, AFailedFsyncRenamesNothingAndKeepsTheOldFile) {
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("old")));
+    calls.clear();
+    failFsyncs = 1;
+    std::string error;
+    EXPECT_FALSE(FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("new"), &error));
+    EXPECT_NE(error.find("cannot fsync"), std::string::npos) << error;
+    EXPECT_EQ(calls, (std::vector<std::string>{"write", "fsync file", "close file"}));
+    EXPECT_EQ(store_test::ReadRaw(SettingsPath()), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+}
+
+} // namespace

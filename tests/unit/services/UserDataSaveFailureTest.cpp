@@ -1,0 +1,85 @@
+// A save that fails must never pass for one: a stake or a pack that did not reach storage is not taken
+// or credited, the reason is known for the screen, and a receipt is credited once however often it comes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "services/CUserData.h"
+#include "support/FullDisk.h"
+#include "unit/services/ServicesFixture.h"
+
+namespace {
+using services_test::UserDataTest;
+
+using testing_support::FullDisk;
+
+TEST_F(UserDataTest, AStakeThatCannotBeSavedIsNotTakenAndTheTablePlaysAgainOnceSavingWorks) {
+    CUserData& u = Restart(1);
+    ASSERT_TRUE(u.Save());
+    EXPECT_FALSE(u.GetSaveFailure());
+    {
+        FullDisk full;
+        const auto refused = u.TakeStake(100);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(*refused, "No space left on device");
+        EXPECT_EQ(u.GetSaveFailure(), refused);
+        EXPECT_EQ(u.GetTotalCredit(), 1000) << "the stake was given back";
+    }
+    EXPECT_FALSE(u.TakeStake(100)) << "the first save that works lets the table play";
+    EXPECT_FALSE(u.GetSaveFailure());
+    EXPECT_EQ(Restart(2).GetTotalCredit(), 900);
+}
+
+TEST_F(UserDataTest, AWinThatCouldNotBeSavedIsSavedWithTheNextStake) {
+    CUserData& u = Restart(1);
+    u.AddCredit(500);
+    {
+        FullDisk full;
+        EXPECT_FALSE(u.Save());
+        EXPECT_TRUE(u.TakeStake(100));
+    }
+    EXPECT_FALSE(u.TakeStake(100));
+    EXPECT_EQ(Restart(2).GetTotalCredit(), 1400);
+}
+
+TEST_F(UserDataTest, APackIsCreditedOnceWithItsReceiptAndNotAtAllWhenItCannotBeSaved) {
+    CUserData& u = Restart(1);
+    {
+        FullDisk full;
+        EXPECT_EQ(u.CreditPurchase(6000, "r-1"), CUserData::PurchaseCredit::NotSaved);
+        EXPECT_EQ(u.GetTotalCredit(), 1000);
+        EXPECT_TRUE(u.GetSaveFailure());
+    }
+    // The failed write must not linger in memory: a later save stores neither the pack nor its receipt.
+    ASSERT_TRUE(u.Save());
+    EXPECT_EQ(Restart(2).GetTotalCredit(), 1000);
+    CUserData& again = Restart(3);
+    EXPECT_EQ(again.CreditPurchase(6000, "r-1"), CUserData::PurchaseCredit::Credited);
+    EXPECT_EQ(again.CreditPurchase(6000, "r-1"), CUserData::PurchaseCredit::AlreadyCredited);
+    EXPECT_EQ(again.GetTotalCredit(), 7000);
+    // Across a restart too (the store offering an unconsumed purchase again).
+    CUserData& later = Restart(4);
+    EXPECT_EQ(later.CreditPurchase(6000, "r-1"), CUserData::PurchaseCredit::AlreadyCredited);
+    EXPECT_EQ(later.CreditPurchase(1000, "r-2"), CUserData::PurchaseCredit::Credited);
+    EXPECT_EQ(Restart(5).GetTotalCredit(), 8000);
+    EXPECT_EQ(Restart(6).CreditPurchase(1000, ""), CUserData::PurchaseCredit::Refused);
+}
+
+TEST_F(UserDataTest, ADamagedSaveIsToldOnceAndAFirstStartNotAtAll) {
+    EXPECT_FALSE(Restart(1).TakeLoadNotice()) << "a first start";
+    ASSERT_TRUE(CUserData::GetInstance().Save());
+    EXPECT_FALSE(Restart(2).TakeLoadNotice()) << "a good save";
+    for (const char* damage : {R"({"uc": "not a cipher text"})", "{garbage"}) {
+        SCOPED_TRACE(damage);
+        CloseStore();
+        std::ofstream(Dir() / "settings.json", std::ios::trunc) << damage;
+        CUserData& u = Restart(3);
+        EXPECT_EQ(u.GetTotalCredit(), 1000);
+        const auto notice = u.TakeLoadNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find("could not be read"), std::string::npos);
+        EXPECT_FALSE(u.TakeLoadNotice()) << "once";
+    }
+}
+
+} // namespace
