@@ -7,9 +7,14 @@
 #include "engine/iap/DesktopStore.h"
 #include "engine/iap/ScriptedStore.h"
 #include "engine/iap/StoreCatalog.h"
-#include "engine/net/CurlHttpClient.h"
 #include "engine/script/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/FetchHttpClient.h"
+#include "engine/web/WebUrlOpener.h"
+#else
+#include "engine/net/CurlHttpClient.h"
 #include "engine/sdl/SdlUrlOpener.h"
+#endif
 
 #ifndef TABLORA_SUPPORT_HOST
 #error "TABLORA_SUPPORT_HOST is a setting of the build (CMake)"
@@ -32,6 +37,11 @@ bool SetUpPlatform(const Options& o, engine::Platform& platform, std::string& er
     settings.supportUrl = "https://" + endpoint + SUPPORT_PATH;
     settings.termsHost = TABLORA_TERMS_HOST;
 
+#ifdef __EMSCRIPTEN__
+    // The browser checks certificates against its own store and opens pages in a new tab.
+    platform.SetHttpClient(std::make_unique<engine::FetchHttpClient>());
+    platform.SetUrlOpener(std::make_unique<engine::WebUrlOpener>());
+#else
     engine::CurlHttpClient::Config http;
     http.caFile = o.caFile;
     if (!o.caFile.empty() && !std::ifstream(o.caFile)) {
@@ -44,6 +54,7 @@ bool SetUpPlatform(const Options& o, engine::Platform& platform, std::string& er
         platform.SetUrlOpener(std::make_unique<engine::HeadlessUrlOpener>());
     else
         platform.SetUrlOpener(std::make_unique<engine::SdlUrlOpener>());
+#endif
 
     if (o.store == "scripted") {
         std::string why;

@@ -19,18 +19,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScopedCurrent.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/script/ClickCounter.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserLoop.h"
+#endif
 #include "game/CGameSession.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// No script: a quiet scene may sleep as long as no input comes (the backend still wakes now and then).
-constexpr double kIdleForever = 1e9;
-
 std::string ExeDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -162,27 +163,20 @@ int main(int argc, char** argv) {
         return 1;
 
     int status = 0;
+#ifdef __EMSCRIPTEN__
+    engine::RunBrowserLoop(*backend, scene, script, !opt.script.empty()); // never returns
+#endif
+    engine::ScriptRunner* running = opt.script.empty() ? nullptr : &script;
     for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-        if (!backend->PumpEvents(scene) || scene.IsQuitRequested())
+        const engine::FrameStep step = engine::RunFrame(*backend, scene, running);
+        if (step.stop) {
+            if (step.status != 0)
+                std::cerr << step.failure << "\n";
+            status = step.status;
             break;
-        // The script runs after the frame's step, so its first line sees the table started.
-        scene.Step();
-        if (!opt.script.empty()) {
-            const auto s = script.Tick(scene, backend.get());
-            if (s == engine::ScriptRunner::Status::Failed) {
-                std::cerr << script.GetFailure() << "\n";
-                status = 1;
-                break;
-            }
-            if (s == engine::ScriptRunner::Status::Passed)
-                break;
         }
-        backend->Present(scene);
-        // Nothing moves until the next input: sleep for it instead of ticking. A script sleeps only
-        // inside a wait, and no longer than the wait has left.
-        const double idle = opt.script.empty() ? kIdleForever : script.GetIdleAllowance();
-        if (idle > 0 && scene.IsQuiet())
-            script.PassTime(backend->WaitForInput(scene.GetTargetFrameRate(), idle));
+        if (step.idleAllowance > 0)
+            script.PassTime(backend->WaitForInput(scene.GetTargetFrameRate(), step.idleAllowance));
         else
             backend->WaitNextTick(scene.GetTargetFrameRate());
     }

@@ -1,5 +1,8 @@
 #include "G_UTIL/CAesCore.h"
 
+// The desktop runs on OpenSSL; the browser build has its own file (CAesCoreWeb.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <climits>
 #include <memory>
 #include <openssl/crypto.h>
@@ -95,3 +98,5 @@ void CAesCore::Wipe(std::span<uint8_t> bytes) noexcept {
 }
 
 } // namespace G_UTIL
+
+#endif // __EMSCRIPTEN__

@@ -1,7 +1,12 @@
 #include "G_UTIL/CBase64.h"
 
 #include <limits>
+#ifdef __EMSCRIPTEN__
+// No OpenSSL in the browser build: the same block codec in plain C++ (compared with EVP by the tests).
+#include "G_UTIL/CAesPortable.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 namespace G_UTIL {
 
@@ -15,11 +20,15 @@ std::string CBase64::Encode(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max() / 2)) {
         return {};
     }
+#ifdef __EMSCRIPTEN__
+    return CAesPortable::EncodeBase64Block(bytes);
+#else
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int n =
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
     out.resize(n < 0 ? 0 : size_t(n));
     return out;
+#endif
 }
 
 std::optional<std::vector<uint8_t>> CBase64::Decode(std::string_view text) {
@@ -46,9 +55,18 @@ std::optional<std::vector<uint8_t>> CBase64::Decode(std::string_view text) {
             return std::nullopt;
         }
     }
+#ifdef __EMSCRIPTEN__
+    std::optional<std::vector<uint8_t>> decoded = CAesPortable::DecodeBase64Block(compact);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> out = std::move(*decoded);
+    const int n = int(out.size());
+#else
     std::vector<uint8_t> out(compact.size() / 4 * 3);
     const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(compact.data()),
                                   int(compact.size()));
+#endif
     if (n < 0 || size_t(n) < padding) {
         return std::nullopt;
     }

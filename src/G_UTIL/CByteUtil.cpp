@@ -1,4 +1,5 @@
 #include "G_UTIL/CByteUtil.h"
+#include "G_UTIL/CNumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -164,9 +165,7 @@ std::string CByteUtil::GetFormatNumber(float num) {
         }
         return text + "k";
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, num);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    return CNumberText::FormatFloat(num);
 }
 
 } // namespace G_UTIL

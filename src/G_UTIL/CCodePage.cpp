@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "G_UTIL/CCp949.h"
+
 namespace G_UTIL {
 
 namespace {
@@ -126,6 +128,11 @@ std::optional<std::vector<uint8_t>> CCodePage::Encode(std::string_view utf8, int
         std::string clean = SanitiseUtf8(in);
         return std::vector<uint8_t>(clean.begin(), clean.end());
     }
+#ifdef __EMSCRIPTEN__
+    if (codePage == CP_KOREAN) {
+        return CCp949::Encode(utf8); // the browser's libc (musl) cannot encode CP949
+    }
+#endif
     Iconv cd(IconvName(codePage), "UTF-8");
     if (!cd.Ok()) {
         return std::nullopt;
@@ -151,6 +158,11 @@ std::optional<std::string> CCodePage::Decode(std::span<const uint8_t> bytes, int
     if (codePage == CP_KOREAN && IsAscii(bytes)) {
         return std::string(bytes.begin(), bytes.end()); // CP949 is ASCII below 0x80
     }
+#ifdef __EMSCRIPTEN__
+    if (codePage == CP_KOREAN) {
+        return CCp949::Decode(bytes);
+    }
+#endif
     Iconv cd("UTF-8", IconvName(codePage));
     if (!cd.Ok()) {
         return std::nullopt;

@@ -59,6 +59,17 @@ public:
     static std::optional<std::string> ParseDecimal(std::string_view text);
 
     static std::string_view Trim(std::string_view text);
+
+    // The shortest text that reads back as the same float, laid out as std::to_chars lays it out (fixed
+    // or scientific, whichever is shorter; fixed on a tie): "0.1", "1e+10", "123456790". The desktop
+    // uses to_chars; the browser's libc++ has no floating-point to_chars, so it uses FormatFloatPortable,
+    // which the desktop tests compare with to_chars.
+    static std::string FormatFloat(float value);
+    static std::string FormatFloatPortable(float value);
+    // The float or double a normalised decimal text (digits, '.', exponent) denotes, correctly rounded;
+    // nullopt when it overflows or underflows to zero. std::from_chars on the desktop, strtof/strtod on
+    // the browser.
+    template <typename T> static std::optional<T> ReadReal(const std::string& normalised);
 };
 
 } // namespace G_UTIL

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/assets/ReadOnlyFile.h"
 #include "engine/core/Log.h"
@@ -42,6 +45,13 @@ bool ReadFastImageSize(const ReadOnlyFile& in, int& width, int& height);
 // The quick form of a sprite's PNG, if there is one whose header promises the PNG's size. Without one
 // (or with a file that does not match, which is logged as damaged) the sprite draws from its PNG.
 fs::path FastForm(const fs::path& png, int width, int height) {
+#ifdef __EMSCRIPTEN__
+    // The browser's pack holds no quick forms (they would double the download): PNGs only, no log line.
+    (void)png;
+    (void)width;
+    (void)height;
+    return {};
+#endif
     bool found = false;
     for (const char* ext : {".qoi", ".bmp"}) {
         fs::path file = png;
@@ -193,6 +203,37 @@ bool ResourceLoader::ReadWavInfo(const fs::path& file, AudioClip& clip) {
     return true;
 }
 
+bool ResourceLoader::ReadOggInfo(const fs::path& file, AudioClip& clip) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // First page: "OggS", 27 header bytes, the segment table, then the packet "\x01vorbis", version (4),
+    // channels (1), rate (4).
+    if (bytes.size() < 58 || std::memcmp(bytes.data(), "OggS", 4) != 0)
+        return false;
+    const size_t packet = 27 + size_t(bytes[26]);
+    if (bytes.size() < packet + 16 || bytes[packet] != 1 || std::memcmp(&bytes[packet + 1], "vorbis", 6) != 0)
+        return false;
+    const int channels = bytes[packet + 11];
+    const auto rate = static_cast<int>(Le32(&bytes[packet + 12]));
+    // The last page's granule position counts the samples per channel of the whole stream.
+    uint64_t samples = 0;
+    bool found = false;
+    for (size_t at = bytes.size() - 27 + 1; at-- > 0;) {
+        if (std::memcmp(&bytes[at], "OggS", 4) == 0) {
+            for (int i = 7; i >= 0; --i)
+                samples = samples << 8 | bytes[at + 6 + size_t(i)];
+            found = true;
+            break;
+        }
+    }
+    if (!found || channels <= 0 || rate <= 0 || samples == ~uint64_t(0))
+        return false;
+    clip.channels = channels;
+    clip.frequency = rate;
+    clip.length = static_cast<float>(static_cast<double>(samples) / rate);
+    return true;
+}
+
 SpritePtr ResourceLoader::MakeSprite(const std::string& path, const fs::path& file) {
     auto s = std::make_shared<Sprite>();
     if (!ReadPngSize(file, s->pixelWidth, s->pixelHeight)) {
@@ -239,12 +280,14 @@ std::vector<SpritePtr> ResourceLoader::LoadAllSprites(const std::string& folder)
 AudioClipPtr ResourceLoader::LoadAudioClip(const std::string& path) {
     if (auto it = mClips.find(path); it != mClips.end())
         return it->second;
-    const auto file = Resolve(path, ".wav");
+    // WAV on the desktop; the browser's pack has the same sounds as Ogg Vorbis (a tenth of the bytes).
+    auto file = Resolve(path, ".wav");
+    const bool ogg = !file && (file = Resolve(path, ".ogg"));
     if (!file)
         return nullptr;
     auto clip = std::make_shared<AudioClip>();
-    if (!ReadWavInfo(*file, *clip)) {
-        Log::Error("not a PCM WAV file: " + file->string());
+    if (!(ogg ? ReadOggInfo(*file, *clip) : ReadWavInfo(*file, *clip))) {
+        Log::Error(std::string(ogg ? "not an Ogg Vorbis file: " : "not a PCM WAV file: ") + file->string());
         return nullptr;
     }
     clip->name = file->stem().string();

@@ -46,6 +46,9 @@ public:
     static bool ReadFastImageSize(const std::filesystem::path& file, int& width, int& height);
     // Reads format and length of a PCM WAV file; false if it is not one.
     static bool ReadWavInfo(const std::filesystem::path& file, AudioClip& clip);
+    // The same facts of an Ogg Vorbis file (the browser's pack holds its sounds as Ogg): channels and
+    // rate from the identification header, the length from the last page's granule position.
+    static bool ReadOggInfo(const std::filesystem::path& file, AudioClip& clip);
 
 private:
     // The file for a resource path and extension, falling back to a case-insensitive match.

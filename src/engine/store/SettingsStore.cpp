@@ -289,7 +289,8 @@ bool SettingsStore::Save() {
     }
     json doc = json::object();
     for (const auto& [key, value] : mValues)
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+        std::visit([&doc, &name = key](const auto& v) { doc[name] = v; },
+                   value); // clang 14: no captured bindings
     std::string text;
     try {
         text = doc.dump(2) + "\n";

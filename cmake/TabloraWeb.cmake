@@ -1,0 +1,63 @@
+# The browser build (emcmake cmake; scripts/build-web runs it). SDL2 and its companion libraries come
+# from Debian's sources built for wasm (PKG_CONFIG_LIBDIR points only at them); the host tools' output
+# (the packaged and web-prepared assets, the CP949 table) comes from a native build.
+#   TABLORA_WEB_ASSETS   folder of the assets to pack (prepared by scripts/build-web)
+#   TABLORA_CP949_TABLE  the table written by the host's gen_cp949_table
+foreach(v TABLORA_WEB_ASSETS TABLORA_CP949_TABLE)
+  if(NOT ${v})
+    message(FATAL_ERROR "${v} is not set (scripts/build-web sets it)")
+  endif()
+endforeach()
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2CORE REQUIRED IMPORTED_TARGET sdl2 freetype2)
+# The companion libraries' CMake builds install no .pc files: link their archives from the same prefix.
+pkg_get_variable(web_prefix sdl2 prefix)
+# find_library looks only inside emscripten's sysroot, so pkg-config's -l flags need the prefix's folder.
+link_directories(${web_prefix}/lib)
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${web_prefix}/lib/libSDL2_image.a
+  ${web_prefix}/lib/libSDL2_ttf.a ${web_prefix}/lib/libSDL2_mixer.a PkgConfig::SDL2CORE)
+# Only while the support form's e-mail check still uses it.
+pkg_check_modules(PCRE2 QUIET IMPORTED_TARGET libpcre2-8)
+
+# nlohmann-json is header-only; never -I/usr/include (the host's libc headers break the wasm sysroot).
+set(json_inc ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${json_inc})
+if(NOT EXISTS ${json_inc}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${json_inc}/nlohmann SYMBOLIC)
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${json_inc})
+
+# The game catches exceptions (parsers, JSON): without these a throw aborts the page.
+add_compile_options(-fexceptions -Wall -Wextra -Wpedantic)
+add_link_options(-fexceptions)
+if(TABLORA_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+include(TabloraLayer)
+set(TABLORA_ASSET_DIR "${TABLORA_WEB_ASSETS}")
+add_subdirectory(src/engine)
+add_subdirectory(src)
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+add_executable(tablora ${APP_SOURCES})
+set_target_properties(tablora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(tablora PRIVATE tablora_game tablora_sdl)
+target_compile_definitions(tablora PRIVATE TABLORA_SUPPORT_HOST="${TABLORA_SUPPORT_HOST}"
+  TABLORA_TERMS_HOST="${TABLORA_TERMS_HOST}")
+set(web_dir ${CMAKE_SOURCE_DIR}/web)
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(tablora PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency]
+  # SDL's audio needs these (else "autoResumeAudioContext is not defined"); a file, as make and the
+  # shell would eat the dollar signs.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
+  --pre-js ${web_dir}/pre.js
+  # The assets arrive as one pack the page caches; the loader is generated beside the .js.
+  --preload-file ${TABLORA_WEB_ASSETS}@/assets
+  -sEXIT_RUNTIME=0)
+set_property(TARGET tablora APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)

@@ -1,0 +1,138 @@
+#include "engine/web/BrowserLoop.h"
+
+#include <cstdlib>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/Backend.h"
+#include "engine/script/ScriptRunner.h"
+
+extern "C" void tablora_wake();
+
+namespace engine {
+
+namespace {
+
+struct Loop {
+    Backend* backend = nullptr;
+    Scene* scene = nullptr;
+    ScriptRunner* script = nullptr;
+    enum class Running { None, File, Line } running = Running::None;
+    bool paused = false;
+};
+Loop gLoop;
+constexpr int kQuietWakeMs = 1000;
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, tablora_script_ended, (int ok, const char* text), {
+    if (Module.tabloraScriptEnded) Module.tabloraScriptEnded(ok !== 0, UTF8ToString(text));
+});
+EM_JS(void, tablora_game_ended, (), {
+    if (Module.tabloraGameEnded) Module.tabloraGameEnded();
+});
+// clang-format on
+
+void Frame() {
+    ScriptRunner* script = gLoop.running == Loop::Running::None ? nullptr : gLoop.script;
+    const FrameStep step = RunFrame(*gLoop.backend, *gLoop.scene, script);
+    if (step.stop && script) {
+        const bool ok = step.status == 0;
+        const bool file = gLoop.running == Loop::Running::File;
+        gLoop.running = Loop::Running::None;
+        tablora_script_ended(ok ? 1 : 0, ok ? "ok" : step.failure.c_str());
+        if (!file)
+            return; // a line of the page's console: the game goes on
+        // A whole script ends the run as on the desktop, but the page stays: keep drawing.
+        return;
+    }
+    if (step.stop) {
+        emscripten_cancel_main_loop();
+        tablora_game_ended();
+        return;
+    }
+    if (step.idleAllowance > 0 && gLoop.running == Loop::Running::None) {
+        // What the desktop does before it sleeps, without the sleep: the backend's bookkeeping of a quiet
+        // spell, which also closes the sound device after a second of silence (the browser's audio
+        // callback would otherwise keep the page busy).
+        gLoop.backend->WaitForInput(gLoop.scene->GetTargetFrameRate(), 0);
+        gLoop.paused = true;
+        emscripten_pause_main_loop();
+        // Look again in a while, as the desktop's sleep wakes now and then.
+        emscripten_async_call([](void*) { tablora_wake(); }, nullptr, kQuietWakeMs);
+    }
+}
+#endif
+
+} // namespace
+
+void RunBrowserLoop(Backend& backend, Scene& scene, ScriptRunner& script, bool scripted) {
+    gLoop.backend = &backend;
+    gLoop.scene = &scene;
+    gLoop.script = &script;
+    gLoop.running = scripted ? Loop::Running::File : Loop::Running::None;
+#ifdef __EMSCRIPTEN__
+    // 0: the browser's animation frames pace the loop; true: main's objects stay as they are.
+    emscripten_set_main_loop(Frame, 0, true);
+#endif
+    std::abort(); // not reached
+}
+
+} // namespace engine
+
+extern "C" {
+
+#ifdef __EMSCRIPTEN__
+EMSCRIPTEN_KEEPALIVE void tablora_wake() {
+    if (engine::gLoop.paused) {
+        engine::gLoop.paused = false;
+        emscripten_resume_main_loop();
+    }
+}
+#endif
+
+#if defined(__EMSCRIPTEN__) && defined(TABLORA_TESTING)
+// One line of the script language; the page hears the result through Module.tabloraScriptEnded.
+EMSCRIPTEN_KEEPALIVE int tablora_run_line(const char* line) {
+    if (!engine::gLoop.script || engine::gLoop.running != engine::Loop::Running::None)
+        return 0;
+    engine::gLoop.script->LoadText(line);
+    engine::gLoop.running = engine::Loop::Running::Line;
+    tablora_wake();
+    return 1;
+}
+
+// The node's rectangle in the canvas's drawing pixels, as x y w h; empty when there is no such node.
+EMSCRIPTEN_KEEPALIVE const char* tablora_node_rect(const char* path) {
+    static std::string out;
+    out.clear();
+    if (!engine::gLoop.script || !engine::gLoop.scene)
+        return out.c_str();
+    engine::Node* node = engine::gLoop.script->Resolve(*engine::gLoop.scene, path);
+    if (!node)
+        return out.c_str();
+    const engine::Mat4 world = node->GetWorldMatrix();
+    const engine::Vec2 size = node->GetSize();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const engine::Vec3 local{(corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y,
+                                 0};
+        const engine::Vec2 s = engine::gLoop.scene->WorldToScreen(world.TransformPoint(local));
+        x0 = s.x < x0 ? s.x : x0;
+        y0 = s.y < y0 ? s.y : y0;
+        x1 = s.x > x1 ? s.x : x1;
+        y1 = s.y > y1 ? s.y : y1;
+    }
+    out = std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1 - x0) + " " +
+          std::to_string(y1 - y0);
+    return out.c_str();
+}
+#endif
+}

@@ -1,0 +1,160 @@
+// The page around the game: one writer per browser (Web Locks), the loading bar, the arguments, the
+// phone's back gesture, sound on the first tap, the "turn your phone" and "thanks for playing" screens,
+// and (test builds) window.tablora's hooks.
+(function () {
+  "use strict";
+  var $ = function (id) { return document.getElementById(id); };
+  var params = new URLSearchParams(location.search);
+  var canvas = $("canvas");
+
+  function show(id) {
+    ["loading", "busy", "thanks", "failed"].forEach(function (s) { $(s).classList.toggle("hidden", s !== id); });
+  }
+  function fail(why) {
+    $("why").textContent = why;
+    show("failed");
+  }
+
+  // The table is a landscape layout: in portrait a picture over it asks to turn the phone (index.html's CSS).
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:" && !params.has("nosw")) {
+    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("Tablora: no offline copy", e); });
+  }
+
+  var started = false;
+  function wake() {
+    if (started && Module._tablora_wake) Module._tablora_wake();
+  }
+  // A quiet table pauses the game's loop: any input, a resize or the page shown again resumes it.
+  ["pointerdown", "pointerup", "pointermove", "touchstart", "touchend", "touchmove", "mousedown", "mouseup",
+   "mousemove", "keydown", "keyup", "wheel", "resize", "focus", "orientationchange"].forEach(function (t) {
+    addEventListener(t, wake, { passive: true, capture: true });
+  });
+
+  // The back gesture (and the browser's back button) opens the game's quit dialog: a history entry
+  // stands in front of the page, and going back over it is the game's Escape.
+  function armBack() { history.pushState({ tablora: 1 }, ""); }
+  function sendEscape() {
+    ["keydown", "keyup"].forEach(function (type) {
+      var e = new KeyboardEvent(type, { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true });
+      window.dispatchEvent(e);
+    });
+    wake();
+  }
+  addEventListener("popstate", function () {
+    if (!started) return;
+    armBack();
+    sendEscape();
+  });
+
+  // Sound: the browser allows it only after a gesture; paused while the page is hidden.
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  function resumeAudio() {
+    var ctx = audioContext();
+    if (ctx && ctx.state !== "running" && document.visibilityState === "visible") ctx.resume();
+  }
+  ["pointerdown", "touchend", "keydown", "mousedown"].forEach(function (t) { addEventListener(t, resumeAudio, true); });
+  document.addEventListener("visibilitychange", function () {
+    var ctx = audioContext();
+    if (!ctx) return;
+    if (document.visibilityState === "hidden") ctx.suspend(); else if (navigator.userActivation && navigator.userActivation.hasBeenActive) ctx.resume();
+    wake();
+  });
+
+  var scriptEnded = null;
+  var Module = window.Module = {
+    canvas: canvas,
+    arguments: ["--data-dir", "/data", "--assets", "/assets",
+                "--window", Math.max(64, innerWidth) + "x" + Math.max(64, innerHeight)],
+    preRun: [],
+    print: function (t) { console.log(t); },
+    printErr: function (t) { console.warn(t); },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) $("bar").firstElementChild.style.width = (100 * m[1] / m[2]).toFixed(1) + "%";
+      $("status").textContent = m ? "Loading the table…" : (text || "Starting…");
+    },
+    onRuntimeInitialized: function () {
+      started = true;
+      $("loading").classList.add("hidden");
+      armBack();
+      window.tabloraFirstFrame = performance.now();
+    },
+    onAbort: function (what) { fail(String(what)); },
+    tabloraGameEnded: function () {
+      started = false;
+      show("thanks");
+      Module.tabloraPersist && Module.tabloraPersist();
+    },
+    tabloraScriptEnded: function (ok, text) {
+      if (scriptEnded) {
+        var done = scriptEnded;
+        scriptEnded = null;
+        done(ok ? "ok" : text);
+      } else {
+        document.title = ok ? "script: ok" : "script: failed: " + text;
+      }
+    },
+  };
+
+  var support = params.get("support");
+  if (support) Module.arguments.push("--support-endpoint", support);
+  var store = params.get("store");
+  if (store) Module.arguments.push("--store", store);
+
+  // Test builds: the hooks of the page tests.
+  window.tablora = {
+    run: function (line) {
+      return new Promise(function (resolve) {
+        if (!Module._tablora_run_line) return resolve("not a test build");
+        scriptEnded = resolve;
+        var ok = Module.ccall("tablora_run_line", "number", ["string"], [line]);
+        if (!ok) { scriptEnded = null; resolve("busy: another line or script is running"); }
+      });
+    },
+    nodeRect: function (path) {
+      if (!Module._tablora_node_rect) return null;
+      var r = Module.ccall("tablora_node_rect", "string", ["string"], [path]);
+      if (!r) return null;
+      var v = r.split(" ").map(Number), box = canvas.getBoundingClientRect();
+      var sx = box.width / canvas.width, sy = box.height / canvas.height;
+      return { x: box.left + v[0] * sx, y: box.top + v[1] * sy, w: v[2] * sx, h: v[3] * sy };
+    },
+    saved: function () { return Module.tabloraSaved ? Module.tabloraSaved() : Promise.resolve(true); },
+  };
+
+  function load(scriptText) {
+    if (scriptText !== null) {
+      Module.preRun.push(function () { FS.writeFile("/page-script.txt", scriptText); });
+      Module.arguments.push("--script", "/page-script.txt");
+    }
+    var s = document.createElement("script");
+    s.src = "tablora.js";
+    s.onerror = function () { fail("tablora.js did not load"); };
+    document.body.appendChild(s);
+  }
+
+  function start() {
+    var file = params.get("script");
+    if (!file) return load(null);
+    fetch(file).then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.text();
+    }).then(load, function (e) { document.title = "script: failed: cannot read " + file + ": " + e.message; });
+  }
+
+  // One game per browser: a second tab waits for nothing and writes nothing.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request("tablora-game", { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        show("busy");
+        document.title = "Tablora is open in another tab";
+        return;
+      }
+      start();
+      return new Promise(function () {}); // held while this page lives
+    });
+  } else {
+    start();
+  }
+})();
