@@ -61,3 +61,34 @@ target_link_options(tablora PRIVATE
   --preload-file ${TABLORA_WEB_ASSETS}@/assets
   -sEXIT_RUNTIME=0)
 set_property(TARGET tablora APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
+
+# The unit and headless integration tests that need no native process (no fork, no sockets, no
+# external programs), built with em++ and run under node with the real file system (NODERAWFS);
+# scripts/test-web runs them. GoogleTest is built from Debian's sources in /usr/src/googletest.
+option(TABLORA_WEB_TESTS "Build the node-run unit tests of the browser build" OFF)
+if(TABLORA_TESTING AND TABLORA_WEB_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(TABLORA_WEB_TEST_FOLDERS unit/G_UTIL unit/BLACK_JACK unit/engine unit/frame unit/frame_random unit/services
+      unit/game unit/presentation integration/table
+      CACHE STRING "Test folders built for node")
+  add_custom_target(tablora_web_tests)
+  foreach(folder ${TABLORA_WEB_TEST_FOLDERS})
+    set(dir ${CMAKE_SOURCE_DIR}/tests/${folder})
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    string(REPLACE "/" "_" name ${folder})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_executable(web_${name} ${srcs})
+    set_target_properties(web_${name} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(web_${name} PRIVATE tablora_game tablora_engine gmock gtest_main)
+    target_include_directories(web_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(web_${name} PRIVATE
+      TABLORA_ASSET_DIR="${TABLORA_WEB_TEST_ASSETS}" TABLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TABLORA_BINARY_DIR="${CMAKE_BINARY_DIR}" TABLORA_TEST_DATA="${dir}/data")
+    target_link_options(web_${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+      -sTOTAL_STACK=1048576)
+    add_dependencies(tablora_web_tests web_${name})
+  endforeach()
+endif()

@@ -61,6 +61,37 @@
     wake();
   });
 
+  // The game's input fields: while one has the focus, a real text field over the canvas takes the typing,
+  // so a phone opens its keyboard and composes Korean there; each finished piece of text goes to the game.
+  var field = $("field"), composing = false;
+  function sendText(text) {
+    if (text && started) Module.ccall("tablora_type_text", null, ["string"], [text]);
+  }
+  field.addEventListener("compositionstart", function () { composing = true; });
+  field.addEventListener("compositionend", function (e) {
+    composing = false;
+    sendText(e.data || field.value);
+    field.value = "";
+  });
+  field.addEventListener("input", function (e) {
+    if (composing || e.isComposing) return;
+    sendText(field.value);
+    field.value = "";
+  });
+  // The field's own typing must not reach SDL's window handlers as well (each key would count twice);
+  // Backspace, Enter and Escape still do, as the game's edit and back keys.
+  ["keypress", "keydown", "keyup"].forEach(function (t) {
+    field.addEventListener(t, function (e) {
+      if (["Backspace", "Enter", "Escape", "Tab"].indexOf(e.key) < 0 || composing) e.stopPropagation();
+    });
+  });
+
+  // A tap on the canvas takes the focus from the field: give it back while a game field still wants text
+  // (inside the tap, so the phone's keyboard stays up).
+  canvas.addEventListener("pointerup", function () {
+    if (field.classList.contains("on")) setTimeout(function () { if (field.classList.contains("on")) field.focus(); }, 0);
+  });
+
   var scriptEnded = null;
   var Module = window.Module = {
     canvas: canvas,
@@ -81,6 +112,11 @@
       window.tabloraFirstFrame = performance.now();
     },
     onAbort: function (what) { fail(String(what)); },
+    tabloraTextInput: function (on) {
+      field.classList.toggle("on", on);
+      field.value = "";
+      if (on) field.focus(); else field.blur();
+    },
     tabloraGameEnded: function () {
       started = false;
       show("thanks");

@@ -4,6 +4,9 @@
 // png_check --differ A B [PERCENT]: exit 0 when A and B are PNGs of one size whose pixels differ (any
 // channel by more than 24) at PERCENT % or more of the sampled places (default 0.5): the scene changed
 // between the two shots, not just a blinking caret or a counter's last digit.
+// png_check --compare REFERENCE SHOT DIFF [PERCENT]: exit 0 when SHOT matches REFERENCE: the same size and
+// at most PERCENT % (default 0.3) of its pixels differing in any channel by more than 24. Otherwise DIFF
+// is written: the shot faded to grey with every differing pixel in red, to show where the layout moved.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -53,15 +56,57 @@ int Differ(const char* fileA, const char* fileB, double minPercent) {
     return status;
 }
 
+int Compare(const char* reference, const char* shot, const char* diffFile, double maxPercent) {
+    SDL_Surface* a = LoadRgba(reference);
+    SDL_Surface* b = LoadRgba(shot);
+    int status = 1;
+    if (a && b && (a->w != b->w || a->h != b->h)) {
+        std::fprintf(stderr, "%s is %dx%d, its reference %s is %dx%d\n", shot, b->w, b->h, reference, a->w, a->h);
+    } else if (a && b) {
+        SDL_Surface* diff = SDL_CreateRGBSurfaceWithFormat(0, b->w, b->h, 32, SDL_PIXELFORMAT_RGBA32);
+        long changed = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                const Uint8 *p = Pixel(a, x, y), *q = Pixel(b, x, y);
+                const bool differs =
+                    std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 || std::abs(p[2] - q[2]) > 24;
+                changed += differs;
+                Uint8* d = static_cast<Uint8*>(diff->pixels) + y * diff->pitch + x * 4;
+                const Uint8 grey = static_cast<Uint8>(128 + (q[0] + q[1] + q[2]) / 12);
+                d[0] = differs ? 255 : grey;
+                d[1] = differs ? 0 : grey;
+                d[2] = differs ? 0 : grey;
+                d[3] = 255;
+            }
+        const double percent = 100.0 * static_cast<double>(changed) / (static_cast<double>(a->w) * a->h);
+        status = percent <= maxPercent ? 0 : 1;
+        std::printf("%s against %s: %.3f %% of the pixels differ (at most %.3f %% allowed)\n", shot, reference,
+                    percent, maxPercent);
+        if (status != 0) {
+            if (IMG_SavePNG(diff, diffFile) == 0)
+                std::printf("difference image: %s\n", diffFile);
+            else
+                std::fprintf(stderr, "cannot write %s: %s\n", diffFile, IMG_GetError());
+        }
+        SDL_FreeSurface(diff);
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 5 && argc <= 6 && std::string(argv[1]) == "--compare")
+        return Compare(argv[2], argv[3], argv[4], argc == 6 ? std::atof(argv[5]) : 0.3);
     if (argc >= 4 && argc <= 5 && std::string(argv[1]) == "--differ")
         return Differ(argv[2], argv[3], argc == 5 ? std::atof(argv[4]) : 0.5);
     const bool topBar = argc == 5 && std::string(argv[4]) == "--top-bar";
     if (argc != 4 && !topBar) {
         std::fprintf(stderr,
-                     "usage: png_check FILE WIDTH HEIGHT [--top-bar] | png_check --differ A B [PERCENT]\n");
+                     "usage: png_check FILE WIDTH HEIGHT [--top-bar] | png_check --differ A B [PERCENT] | "
+                     "png_check --compare REFERENCE SHOT DIFF [PERCENT]\n");
         return 2;
     }
     SDL_Surface* s = LoadRgba(argv[1]);

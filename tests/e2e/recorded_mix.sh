@@ -30,9 +30,10 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" \
 }
 
 status=0
-# The table music plays from the intro's end (about 4 s in) until sound is switched off: three won rounds
+# The table music plays from the intro's end (about 3 s in) until sound is switched off (3 s of margin for
+# an audio thread running behind the script's clock): three won rounds
 # (split, blackjack, the last) play the win tune, and the last one is not played again.
-"$analyse" "$out/mix.raw" --loop "$sounds/bg.wav" 5 "$(echo "$toggle - 1" | bc)" --count "$sounds/win.wav" 3 \
+"$analyse" "$out/mix.raw" --loop "$sounds/bg.wav" 5 "$(echo "$toggle - 3" | bc)" --count "$sounds/win.wav" 3 \
     >"$out/figures.txt" || status=1
 
 measure() { # <file>: "true_peak integrated" of one sound

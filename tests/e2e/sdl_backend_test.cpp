@@ -25,6 +25,7 @@
 #include "engine/sdl/SdlAudioRamp.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixLimiter.h"
+#include "engine/sdl/SdlMixerLibrary.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -409,7 +410,9 @@ TEST_F(SdlBackendTest, AQuietWaitEndsOnAnEventAndTheNextFrameIsOneTick) {
     EXPECT_FALSE(backend.PumpEvents(scene)) << "the event that ended the wait did not reach the frame";
 
     // Quiet waits close the silent sound card.
-    auto* sdlAudio = dynamic_cast<SdlAudio*>(backend.GetAudio());
+    backend.StartSound();
+    backend.PumpEvents(scene); // the audio subsystem's own start-up events
+    auto* sdlAudio = dynamic_cast<SdlAudio*>(backend.GetPlayingAudio());
     ASSERT_NE(sdlAudio, nullptr);
     for (int i = 0; i < 20 && !sdlAudio->IsSuspended(); ++i)
         backend.WaitForInput(60, 0.3);
@@ -420,9 +423,69 @@ TEST_F(SdlBackendTest, WithoutSoundDeviceTheGameStillStartsSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlBackend backend;
     ASSERT_TRUE(backend.Init({}));
+    backend.StartSound();
     EXPECT_TRUE(backend.IsAudioFallback());
     ASSERT_NE(backend.GetAudio(), nullptr);
-    EXPECT_NE(dynamic_cast<HeadlessAudio*>(backend.GetAudio()), nullptr);
+    EXPECT_NE(dynamic_cast<HeadlessAudio*>(backend.GetPlayingAudio()), nullptr);
+}
+
+// The mixer is not part of the first frame: the sound starts after the first present, and what the game
+// asked of it before (the intro tune) plays on the real card from then on.
+TEST_F(SdlBackendTest, SoundStartsAfterTheFirstFrameWithWhatWasAskedBefore) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto dir = std::filesystem::temp_directory_path() / ("sdl_late_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const AudioClip tune = WriteWav(dir / "tune.wav", 0.5);
+    const AudioClip knock = WriteWav(dir / "knock.wav", 0.2);
+    SdlBackend backend;
+    ASSERT_TRUE(backend.Init({}));
+    EXPECT_EQ(backend.GetPlayingAudio(), nullptr) << "the sound started before the first frame";
+    AudioDevice* audio = backend.GetAudio();
+    const int music = audio->CreateVoice(), effects = audio->CreateVoice();
+    audio->Play(music, tune, true, 0.5f);
+    audio->PlayOneShot(effects, knock, 1);
+    audio->SetVolume(music, 0.25f);
+    EXPECT_TRUE(audio->IsPlaying(music));
+    EXPECT_TRUE(audio->IsPlaying(effects));
+
+    Scene scene;
+    scene.GetRoot()->CreateChild("box")->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    backend.PumpEvents(scene);
+    backend.Present(scene);
+    for (int i = 0; i < 500 && !backend.GetPlayingAudio(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        backend.PumpEvents(scene);
+    }
+    auto* sdl = dynamic_cast<SdlAudio*>(backend.GetPlayingAudio());
+    ASSERT_NE(sdl, nullptr) << "no sound within 5 s of the first frame";
+    EXPECT_FALSE(backend.IsAudioFallback());
+    EXPECT_TRUE(audio->IsPlaying(music));
+    EXPECT_GE(Mix_Playing(-1), 1) << "the mixer plays nothing";
+    audio->Stop(music);
+    EXPECT_FALSE(audio->IsPlaying(music));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(effects); })) << "the one-shot never ended";
+    std::filesystem::remove_all(dir);
+}
+
+// Without the mixer library the game starts and plays silently, saying why once.
+TEST_F(SdlBackendTest, WithoutTheMixerLibraryTheGamePlaysSilently) {
+    if (SdlMixerLibrary::IsLoaded())
+        GTEST_SKIP() << "the mixer library is already open in this process";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlMixerLibrary::SetName("libSDL2_mixer-not-installed.so.0");
+    LogCapture log;
+    {
+        SdlBackend backend;
+        ASSERT_TRUE(backend.Init({}));
+        backend.StartSound();
+        EXPECT_TRUE(backend.IsAudioFallback());
+        EXPECT_NE(dynamic_cast<HeadlessAudio*>(backend.GetPlayingAudio()), nullptr);
+    }
+    SdlMixerLibrary::SetName(SdlMixerLibrary::kDefaultName);
+    int lines = 0;
+    for (const auto& line : log.Lines())
+        lines += line.text.find("cannot load libSDL2_mixer-not-installed.so.0") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 // The pixels of a PNG as RGB bytes (empty if it cannot be read).
@@ -719,6 +782,7 @@ TEST_F(SdlBackendTest, NoSoundDeviceIsOneLogLine) {
     {
         SdlBackend backend;
         ASSERT_TRUE(backend.Init({}));
+        backend.StartSound();
         EXPECT_TRUE(backend.IsAudioFallback());
     }
     const std::string printed = ::testing::internal::GetCapturedStderr();

@@ -98,7 +98,7 @@ TEST(SdlPresent, TheServerShowsTheWholeFrameAfterPresentsOfOnlyWhatChanged) {
     Scene scene;
     scene.MainCamera().orthographicSize = 384;
     Node* felt = scene.GetRoot()->CreateChild("felt");
-    felt->SetSize({1366, 768});
+    felt->SetSize({1866, 1024}); // as the table scene shows it: 1:1, wider than the window
     felt->AddComponent<Image>()->SetSprite(assets.LoadSprite("Blackjack/uisprite/table/felt"));
     Node* still = scene.GetRoot()->CreateChild("still");
     still->SetSize({100, 140});

@@ -684,6 +684,10 @@ void popups() {
     button("setting/fastoff", 260, 72, kGrey, "FAST PLAY OFF");
     button("setting/rulesbtn", 260, 72, kBlue, "HOW TO PLAY");
     panel("setting/rulespanel", 1000, 660, "HOW TO PLAY");
+    // zero credit: the free refill and the way to the shop
+    button("freechips/claim", 280, 72, kGreen, "FREE 1,000");
+    button("freechips/claim_disabled", 280, 72, kGrey, "FREE 1,000");
+    button("freechips/shop", 280, 72, kBlue, "SHOP");
 
     // shop
     panel("shop/panel", 680, 560, "SHOP");

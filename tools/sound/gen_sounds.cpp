@@ -579,7 +579,7 @@ Buf insuranceLoop() {
 }
 
 Buf intro() {
-    Buf b(3.5);
+    Buf b(3.2); // ends while the chord still sounds: the table music comes in under its last moment
     Rng drums(0x17ull);
     const double s = 0.16;
     const int pickup[4] = {67, 72, 76, 79};

@@ -99,11 +99,20 @@ test("a phone plays a round by taps, keeps its credit over a reload and refuses 
     await run(page, "wait 0.5");
     await run(page, "expect msgbox Tablora | Do you want to quit?");
     await page.screenshot({ path: path.join(SHOTS, "quit-landscape.png") });
-    await tap(page, "popups/msgbox/nobtn").catch(() => {});
+    await tap(page, "popups/msgbox/nobtn");
+    await run(page, "wait 0.5");
+    await run(page, "expect active popups/msgbox false");
 
     await page.reload();
     await started(page);
     await run(page, "expect credit 1125");
+
+    // Quitting leaves the page on a "thanks for playing" screen.
+    await page.goBack();
+    await run(page, "wait 0.5");
+    await tap(page, "popups/msgbox/yesbtn");
+    await page.waitForFunction(() => !document.getElementById("thanks").classList.contains("hidden"), { timeout: 10000 });
+    await page.screenshot({ path: path.join(SHOTS, "thanks-landscape.png") });
     assert.deepStrictEqual(page.errors, []);
   } finally {
     await browser.close();
@@ -198,7 +207,17 @@ test("the support form posts to a server that answers CORS", async () => {
     await run(page, "wait 0.3");
     await tap(page, "popups/setting/supportbtn");
     await run(page, "wait 0.3");
-    await run(page, "type popups/support/InputFieldEmail 민수@예시.kr");
+    // Real typing into the page's text field: keys, and a finished composition as a phone's IME commits it.
+    await tap(page, "popups/support/InputFieldEmail");
+    await run(page, "wait 0.2");
+    assert.ok(await page.evaluate(() => document.activeElement === document.getElementById("field")), "the text field has the focus");
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Input.insertText", { text: "민수" });
+    await page.keyboard.type("@");
+    await cdp.send("Input.insertText", { text: "예시" });
+    await page.keyboard.type(".krx");
+    await page.keyboard.press("Backspace");
+    await run(page, "wait 0.2");
     await run(page, "type popups/support/InputFieldMsg 칩을 샀는데 보이지 않아요.");
     await page.screenshot({ path: path.join(SHOTS, "support-landscape.png") });
     await tap(page, "popups/support/send_btn");
@@ -212,5 +231,39 @@ test("the support form posts to a server that answers CORS", async () => {
   } finally {
     await browser.close();
     server.close();
+  }
+});
+
+// The credit is enciphered under the key resource on both builds: what the browser stored reads back on
+// the desktop and the other way round (the desktop binary of the same tree, build/tablora).
+test("a credit stored in the browser reads back on the desktop, and the other way round", async (t) => {
+  const desktop = process.env.TABLORA_DESKTOP_BIN || path.join(__dirname, "../../build/tablora");
+  if (!fs.existsSync(desktop)) return t.skip("no desktop build at " + desktop);
+  const { execFileSync } = require("node:child_process");
+  const playDesktop = (dir, script) => {
+    const file = path.join(dir, "script.txt");
+    fs.writeFileSync(file, script);
+    execFileSync(desktop, ["--headless", "--data-dir", dir, "--script", file], { stdio: "pipe", timeout: 60000 });
+  };
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    await run(page, "set credit 4321");
+    await run(page, "wait 0.5");
+    assert.ok(await page.evaluate(() => window.tablora.saved()));
+    const stored = await page.evaluate(() => Module.FS.readFile("/data/settings.json", { encoding: "utf8" }));
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tablora-interop-"));
+    fs.writeFileSync(path.join(dir, "settings.json"), stored);
+    playDesktop(dir, "wait 1\nexpect credit 4321\nset credit 777\nwait 0.5\n");
+
+    await page.evaluate((text) => { Module.FS.writeFile("/data/settings.json", text); Module.tabloraPersist(); },
+                        fs.readFileSync(path.join(dir, "settings.json"), "utf8"));
+    assert.ok(await page.evaluate(() => window.tablora.saved()));
+    await page.reload();
+    await started(page);
+    await run(page, "expect credit 777");
+  } finally {
+    await browser.close();
   }
 });

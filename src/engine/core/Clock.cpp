@@ -75,7 +75,7 @@ int64_t SystemClock::NowTicks() const {
 
 ManualClock::ManualClock(int64_t startTicks) : mTicks(startTicks) {}
 
-int64_t SystemClock::MonotonicTicks() const {
+int64_t Clock::MonotonicTicks() const {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 100;
 }

@@ -18,7 +18,8 @@ public:
     virtual float FrameTime() const = 0;
     // A clock that only moves forward, in 100 ns ticks from an arbitrary start: what every timer and
     // counter measures with, since the wall clock can be set back (by the player, or daylight saving).
-    virtual int64_t MonotonicTicks() const = 0;
+    // The base gives the system's steady clock; a clock of its own (a manual one) overrides it.
+    virtual int64_t MonotonicTicks() const;
 
     int Millisecond() const; // 0..999 of the current local time
     int Second() const;      // 0..59
@@ -42,7 +43,6 @@ class SystemClock : public Clock {
 public:
     int64_t NowTicks() const override;
     float FrameTime() const override { return mFrameTime; }
-    int64_t MonotonicTicks() const override;
     void SetFrameTime(float seconds) { mFrameTime = seconds; }
 
 private:

@@ -9,8 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/headless/HeadlessAudio.h"
-#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlDeferredAudio.h"
 #include "engine/sdl/SdlPreparedItem.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlX11Workarounds.h"
@@ -25,6 +24,8 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::Shutdown() {
     FinishFramebufferWarmUp();
+    if (mMixerLoad.joinable())
+        mMixerLoad.join();
     mText.reset();
     mRendererToken.reset();
     if (mRenderer)
@@ -63,8 +64,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
                    " driver): start the game in a desktop session, or run it with --headless");
         return false;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        Log::Error(std::string("SDL: PNG support missing: ") + IMG_GetError());
+    // SDL_image is opened on its first use (SdlImageLibrary): most starts never need it.
     if (TTF_Init() != 0)
         Log::Error(std::string("SDL: cannot initialise fonts: ") + TTF_GetError());
 
@@ -90,30 +90,8 @@ bool SdlBackend::Init(const BackendOptions& options) {
         mTextInput = false;
     }
 
-    auto audio = std::make_unique<SdlAudio>();
-    std::string audioError;
-    bool sound = false;
-    {
-        sdl::QuietStderr quiet;
-        sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!sound)
-            audioError = std::string("cannot initialise audio: ") + SDL_GetError();
-        sound = sound && audio->Open(&audioError);
-        // Without a device SDL's audio layer has nothing to do, but its device-watch thread would go on
-        // probing (and ALSA printing) in the background: stop it while stderr is still quiet.
-        if (!sound) {
-            audio.reset();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-    }
-    if (sound) {
-        mAudio = std::move(audio);
-    } else {
-        // Clips then "play" for their length on the clock, so the game runs the same without sound.
-        Log::Info("SDL: no sound device (" + audioError + "), playing silently");
-        mAudio = std::make_unique<HeadlessAudio>();
-        mAudioFallback = true;
-    }
+    // Sound starts after the first present; until then this device keeps what it is asked.
+    mAudio = std::make_unique<SdlDeferredAudio>();
     mLastTick = std::chrono::steady_clock::now();
     mForceNext = true;
     return true;

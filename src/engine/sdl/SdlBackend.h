@@ -1,13 +1,16 @@
 #pragma once
 // The SDL2 backend: a resizable window, a renderer that draws the scene's draw list (quads projected
-// through their full 3D world matrix, sprites, texts), input into the scene's queues, SDL_mixer audio and a
-// frame pacer that sleeps until the next tick. It draws and presents only when the scene's visual version
-// moved or the window needs it, so a still screen costs almost nothing; on the software renderer, whose
-// window surface keeps its pixels, it redraws only the rectangles that changed (DamageTracker).
+// through their full 3D world matrix, sprites, texts), input into the scene's queues, SDL_mixer audio
+// (started once the first frame is on screen: the mixer library is opened on a helper thread meanwhile)
+// and a frame pacer that sleeps until the next tick. It draws and presents only when the scene's visual
+// version moved or the window needs it, so a still screen costs almost nothing; on the software renderer,
+// whose window surface keeps its pixels, it redraws only the rectangles that changed (DamageTracker).
 //
 // One class over a few files, one idea each: SdlBackend.cpp (start and shut-down), SdlRendererChoice.cpp,
 // SdlTextures.cpp (sprite textures), SdlDrawing.cpp (damage drawing and presenting), SdlInput.cpp,
-// SdlPacing.cpp, and SdlX11Workarounds (what the desktop needs worked around at start).
+// SdlPacing.cpp, SdlSound.cpp (starting the sound after the first frame) and SdlX11Workarounds (what the
+// desktop needs worked around at start).
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +32,7 @@ struct SDL_Rect;
 namespace engine {
 
 struct PreparedItem;
+class SdlDeferredAudio;
 class SdlTextCache;
 class SystemClock;
 
@@ -49,7 +53,8 @@ public:
     void SetClock(SystemClock* clock) { mClock = clock; }
 
     bool Init(const BackendOptions& options) override;
-    AudioDevice* GetAudio() override { return mAudio.get(); }
+    // The scene's sound device: it takes every call from the start and plays once the sound started.
+    AudioDevice* GetAudio() override;
     Vec2 GetScreenSize() const override;
     bool PumpEvents(Scene& scene) override;
     void Present(Scene& scene, bool force = false) override;
@@ -65,7 +70,12 @@ public:
 
     // The renderer in use ("software", "opengl", ...), after Init.
     const std::string& GetRendererName() const { return mRendererName; }
-    // True when audio is silent because no sound device could be opened.
+    // Opens the sound now (the mixer library, the audio subsystem, the card, else silence), at once rather
+    // than when the frame after the first present finds the library loaded. Does nothing the second time.
+    void StartSound();
+    // The device that plays (SdlAudio, or HeadlessAudio without sound) once the sound started, else null.
+    AudioDevice* GetPlayingAudio() const;
+    // True when audio is silent because no sound device could be opened (known once the sound started).
     bool IsAudioFallback() const { return mAudioFallback; }
 
 private:
@@ -102,13 +112,21 @@ private:
     // Alive while mRenderer is: sprite textures cached in sprites check it before they are used or freed.
     std::shared_ptr<int> mRendererToken;
     std::unique_ptr<SdlTextCache> mText;
-    std::unique_ptr<AudioDevice> mAudio;
+    std::unique_ptr<SdlDeferredAudio> mAudio;
     bool mAudioFallback = false;
+    bool mSoundStarted = false;
+    std::thread mMixerLoad; // opens the mixer library after the first present
+    std::atomic<bool> mMixerLoadDone{false};
+    // After the first present: the mixer library is opened on a helper thread (SdlSound.cpp).
+    void StartMixerLoad();
+    // Starts the sound once the helper thread is done (each frame).
+    void StartSoundWhenLoaded();
     bool mSdlInitialised = false;
     bool mTextInput = false;
     // No on-screen keyboard (a desktop): text input stays on, so keys typed right after the tap that
     // focuses a field (in the same batch of events, or while the game waits for input) reach it.
     bool mTextAlwaysOn = false;
+    bool mPageTextField = false; // the browser page's text field over the canvas is shown
     DrawList mDrawList;
     std::vector<PreparedItem> mPrepared;
     DamageTracker mDamage;

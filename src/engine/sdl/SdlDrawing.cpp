@@ -293,6 +293,7 @@ void SdlBackend::Present(Scene& scene, bool force) {
         return;
     PresentDrawn();
     ++mPresentCount;
+    StartMixerLoad(); // the first frame is out: the sound may start now
 }
 
 bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {

@@ -1,6 +1,14 @@
 // Input: SDL's events into the scene's queues (one pointer, from a real mouse or a real finger), the
 // window's size and the text input switched with the focus.
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// clang-format off
+EM_JS(void, TabloraPageTextInput, (int on), {
+    if (Module.tabloraTextInput) Module.tabloraTextInput(on !== 0);
+});
+// clang-format on
+#endif
 
 #include "engine/core/Scene.h"
 #include "engine/sdl/SdlBackend.h"
@@ -55,6 +63,7 @@ Vec2 SdlBackend::NormalizedToPixels(float x, float y) const {
 
 bool SdlBackend::PumpEvents(Scene& scene) {
     FinishFramebufferWarmUp(); // events may resize the window, which replaces its framebuffer
+    StartSoundWhenLoaded();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -150,6 +159,15 @@ bool SdlBackend::PumpEvents(Scene& scene) {
         wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         mTextInput = wantText;
     }
+#ifdef __EMSCRIPTEN__
+    // The page puts a real text field over the canvas while a field has the focus, so a phone shows its
+    // keyboard (web/page.js).
+    const bool focused = scene.GetFocused() != nullptr;
+    if (focused != mPageTextField) {
+        TabloraPageTextInput(focused ? 1 : 0);
+        mPageTextField = focused;
+    }
+#endif
     return running;
 }
 

@@ -41,8 +41,10 @@ double SdlBackend::WaitForInput(int targetFps, double maxSeconds) {
     using Clock = std::chrono::steady_clock;
     const double tick = 1.0 / std::max(targetFps, 1);
     double limit = std::min(maxSeconds, kQuietWakeSeconds);
-    if (auto* sdl = dynamic_cast<SdlAudio*>(mAudio.get()))
+    if (auto* sdl = dynamic_cast<SdlAudio*>(GetPlayingAudio()))
         limit = std::min(limit, sdl->SuspendWhenSilent());
+    if (!mSoundStarted && mMixerLoad.joinable())
+        limit = std::min(limit, 0.01); // the sound starts as soon as its library is open
     const auto start = Clock::now();
     // Null: the event stays queued for PumpEvents.
     SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(limit * 1000))));

@@ -98,6 +98,16 @@ EMSCRIPTEN_KEEPALIVE void tablora_wake() {
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+// Text the page's field took (typed, pasted, or a finished composition of the phone's keyboard), for the
+// focused input field.
+EMSCRIPTEN_KEEPALIVE void tablora_type_text(const char* text) {
+    if (engine::gLoop.scene && text && *text)
+        engine::gLoop.scene->QueueText(text);
+    tablora_wake();
+}
+#endif
+
 #if defined(__EMSCRIPTEN__) && defined(TABLORA_TESTING)
 // One line of the script language; the page hears the result through Module.tabloraScriptEnded.
 EMSCRIPTEN_KEEPALIVE int tablora_run_line(const char* line) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/popups/CFreeChips.h"
 #include "game/popups/CInsurancePop.h"
 #include "game/popups/CUIMsgBox.h"
 #include "game/popups/CUISetting.h"
@@ -39,6 +40,7 @@ std::string Escape(const std::string& s) {
 
 void RegisterPopupComponents(engine::ComponentRegistry& r) {
     r.Register<CUIMsgBox>("CUIMsgBox");
+    r.Register<CFreeChips>("CFreeChips");
     r.Register<CInsurancePop>("CInsurancePop");
     r.Register<CUISetting>("CUISetting");
     r.Register<CUIStats>("CUIStats");

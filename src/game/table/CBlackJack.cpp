@@ -5,10 +5,12 @@
 #include <cctype>
 
 #include "BLACK_JACK/CBJCardInfo.h"
+#include "BLACK_JACK/CBlackJackRules.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Bind.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frame/CDelayedAction.h"
 #include "frame/CDelayedActionQueue.h"
@@ -210,6 +212,12 @@ void CBlackJack::InitGame() {
     mBigText = CUIUtil::FindText(root, "BigText");
     if (!mBigText)
         engine::Log::Error("big text not found.");
+    else if (mBigText->GetNode()->GetComponent<engine::Button>())
+        CUIUtil::AddButtonListener(root, "BigText", engine::Bind(this, &CBlackJack::SkipScore));
+    mResultText = CUIUtil::FindText(root, "ResultText");
+    if (!mResultText)
+        engine::Log::Error("result text not found.");
+    SetResultLine("");
     HideScore();
     mIsFirst = true;
     InitCardSprite();
@@ -480,6 +488,12 @@ void CBlackJack::OnButtonPressed(int32_t action) {
 
 void CBlackJack::OnChipBet(int64_t chip) {
     const int64_t total = OnBet(chip);
+    // A refused chip says why, when the reason is the player's to know.
+    if (total < 0 && IsLive() && mGameStatus == GS_IDLE && mBetEnabled &&
+        !BLACK_JACK::CBlackJackRules::CanAddChip(mTotalBet, chip))
+        SetResultLine("The table maximum is 50,000,000 a hand.");
+    else if (total >= 0)
+        SetResultLine("");
     // The bet may have shut the table down.
     if (mBetUI && mBetUI->IsAttached())
         mBetUI->UpdatePlayerChipForBet(total);

@@ -165,6 +165,7 @@ public:
     int32_t GetGameStatus() const { return mGameStatus; }
     int32_t GetSubStep() const { return mSubStep; }
     int64_t GetTotalBet() const { return mTotalBet; }
+    bool IsDealSent() const { return mDealSent; }
     int64_t GetLastTotalBet() const { return mLastTotalBet; }
     int64_t GetTotalWin() const { return mTotalWin; }
     int32_t GetGameCount() const { return mGameCount; }
@@ -342,6 +343,12 @@ private:
     void ShowScore(int64_t score, float time);
     void HideScore();
     void UpdateScore();
+    // A tap on the win counter: it shows its end at once.
+    void SkipScore();
+    // The line under the counter: a round's outcome in words ("DEALER 17 · PUSH · 0"), or why a chip was
+    // refused; "" hides it.
+    void SetResultLine(const std::string& text);
+    static std::string FormatNet(int64_t net);
     void FadeOutScore();
     void OnFadeBigTextDone();
 
@@ -400,6 +407,8 @@ private:
     int32_t mCut = 0; // 0: none chosen yet
     bool mDealtFromCut = false;
     BLACK_JACK::CBlackJackGame::CardList mCommittedShoe; // shuffled when betting opened
+    bool mSkipScore = false;
+    engine::Handle<engine::Text> mResultText;
     std::optional<G_UTIL::CMyTime> mScoreTime;
     int64_t mTargetScore = 0;
     CRoundJournal mJournal;

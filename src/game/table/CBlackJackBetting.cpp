@@ -295,6 +295,7 @@ void CBlackJack::StartGame() {
             mDealtFromCut = false; // a resumed round: its commitment went with the game that made it
             mJournal.Stake(mTotalBet);
             mTotalWin = 0;
+            SetResultLine("");
             PrepareStart();
             return;
         }
@@ -306,6 +307,7 @@ void CBlackJack::StartGame() {
             return;
         }
         mTotalWin = 0;
+        SetResultLine("");
         PrepareStart();
         return;
     }

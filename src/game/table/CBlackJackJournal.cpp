@@ -1,6 +1,7 @@
 // The round journal's part of the table: a round a killed game left is resumed at the first idle and
 // replayed through the table's own entry points (the same shoe, every stake and action as journaled) until
 // it stands where it stood; from there the player plays it on to its normal settlement.
+#include "BLACK_JACK/CBlackJackRules.h"
 #include "engine/core/Log.h"
 #include "game/popups/CInsurancePop.h"
 #include "game/table/CBlackJack.h"
@@ -25,6 +26,17 @@ void CBlackJack::ResumeRound() {
     }
     case CRoundJournal::Found::Round:
         break;
+    }
+    if (!BLACK_JACK::CBlackJackRules::CanDeal(mJournal.GetRecord().bet, Credit())) {
+        // A journal whose bet the credit before its round could not have covered is not this credit's:
+        // its stakes (given back by Load) stay given back, and it is dropped.
+        engine::Log::Error("the journal of the round in progress does not fit the stored credit; dropped");
+        mJournal.Settle(0);
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+            "Tablora", "The round in play when Tablora stopped cannot be resumed.\nIts stakes are back in "
+                       "your credit.");
+        RefreshIdleButtons();
+        return;
     }
     // As a Deal of that bet: the stack goes to the spot, and StartGame deals the journal's shoe.
     mTotalBet = mJournal.GetRecord().bet;

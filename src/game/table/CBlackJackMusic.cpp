@@ -1,5 +1,6 @@
 // The intro tune, the table music and the win counter.
 #include "engine/core/Bind.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "frame/CUIUtil.h"
 #include "game/table/CBlackJack.h"
@@ -42,8 +43,8 @@ void CBlackJack::PrepareBackMusic() {
         return;
     // Faded in: quickly when it follows the intro's own end (no gap between them, no cold start), over
     // the intro's fade when it takes over from an intro cut short (StopIntro has cleared mIntroPlaying).
-    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true, mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE,
-                             nullptr);
+    mSoundManager->PlayMusic(SOUND_BLACKJACK_BACKMUSIC, true,
+                             mIntroPlaying ? INTRO_HANDOVER_FADE : MUSIC_FADE, nullptr);
     mBackMusic = true;
 }
 
@@ -69,6 +70,7 @@ void CBlackJack::ShowScore(int64_t score, float time) {
     mScoreTime->Catch();
     mTargetScore = score;
     mTargetScoreTime = 1.0f / time;
+    mSkipScore = false;
     if (engine::Text* text = mBigText.Get()) {
         text->SetText("0");
         text->SetAlpha(1);
@@ -84,7 +86,11 @@ void CBlackJack::HideScore() {
 void CBlackJack::UpdateScore() {
     if (!mOnScore || mOnGameDone)
         return;
-    float progress = mScoreTime->GetSecond() * mTargetScoreTime;
+    // The fast play switch runs the count at the round's pace.
+    const engine::Scene* scene = GetScene();
+    float progress = mScoreTime->GetSecond() * mTargetScoreTime * (scene ? scene->GetTimeScale() : 1.0f);
+    if (mSkipScore)
+        progress = 1;
     if (progress >= 1) {
         mOnScore = false;
         After(0.6f, &CBlackJack::FadeOutScore);
@@ -94,6 +100,11 @@ void CBlackJack::UpdateScore() {
     const auto shown = static_cast<int64_t>(progress * static_cast<float>(mTargetScore));
     if (engine::Text* text = mBigText.Get())
         text->SetText(FormatWinCounter(shown));
+}
+
+void CBlackJack::SkipScore() {
+    if (mOnScore)
+        mSkipScore = true;
 }
 
 void CBlackJack::FadeOutScore() {

@@ -200,3 +200,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupFaults, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A journal of the round in play that cannot be read (damaged, or written by another version): its stakes
+// go back to the credit, it is kept aside, and the player is told; the table then plays as usual.
+TEST(StartupFaults, AnUnreadableRoundJournalGivesItsStakesBackAndIsKeptAside) {
+    testing_support::TestDir dir("startup-journal");
+    const fs::path data = dir.Path() / "data", script = dir.Path() / "s.txt";
+    const std::string game =
+        TABLORA_BINARY_DIR "/tablora --headless --data-dir " + data.string() + " --script " + script.string();
+    std::ofstream(script) << kAcceptTerms << "set credit 5000\n";
+    auto r = testing_support::RunCommand(game);
+    ASSERT_EQ(r.status, 0) << r.output;
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(data / "settings.json"));
+    settings["round"] = "{\"v\": 1, \"shoe\": [1, 2";
+    settings["round_staked"] = "300";
+    std::ofstream(data / "settings.json", std::ios::trunc) << settings.dump();
+    std::ofstream(script, std::ios::trunc)
+        << "tick 2\nexpect msgbox Tablora | The round in play when Tablora stopped cannot be resumed.\\nIts "
+           "stakes of 300 chips are back in your credit.\nexpect credit 5300\nclick popups/msgbox/okbtn\n"
+        << "shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick gameButton/deal\nwait 6\n"
+        << "click gameButton/stand\nwait 12\nexpect state GS_IDLE\nexpect credit 5400\n";
+    r = testing_support::RunCommand(game);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the journal of the round in progress cannot be read"), std::string::npos)
+        << r.output;
+    settings = nlohmann::json::parse(std::ifstream(data / "settings.json"));
+    EXPECT_EQ(settings.value("round_unreadable", ""), "{\"v\": 1, \"shoe\": [1, 2") << "kept, not lost";
+    EXPECT_EQ(settings.value("round", "?"), "");
+    std::ofstream(script, std::ios::trunc)
+        << "tick 2\nexpect active popups/msgbox false\nexpect credit 5400\n";
+    r = testing_support::RunCommand(game);
+    EXPECT_EQ(r.status, 0) << "told once, given back once: " << r.output;
+}

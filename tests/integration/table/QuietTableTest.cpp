@@ -47,8 +47,8 @@ protected:
 TEST_F(QuietTableTest, TheStartedGameGoesQuietAtTheBettingScreen) {
     const int frames = FramesUntilQuiet();
     ASSERT_GE(frames, 0) << "the betting screen never went quiet";
-    // The 3.5 s intro plays to its end and hands over to the looping tune, which needs no frames.
-    EXPECT_GE(frames, 200);
+    // The 3.2 s intro plays to its end and hands over to the looping tune, which needs no frames.
+    EXPECT_GE(frames, 180);
     EXPECT_LT(frames, 60 * 5);
     EXPECT_TRUE(CSoundManager::GetInstance()->IsMusicPlaying(CBlackJack::SOUND_BLACKJACK_BACKMUSIC));
     EXPECT_EQ(TopCredit(), "1,000");

@@ -104,6 +104,39 @@ TEST_F(Timeline, UnsplitWinningRound) {
     EXPECT_EQ(BigText(), "");
 }
 
+// The first chip while the intro plays: the intro fades out over 0.6 s while the table music fades in,
+// and the chips that follow leave the table music playing as it is.
+TEST_F(Timeline, TheFirstChipFadesTheIntroIntoTheTableMusic) {
+    using SOUND_MANAGER::CSoundManager;
+    using SOUND_MANAGER::CSoundSource;
+    const CSoundManager* sound = CSoundManager::GetInstance();
+    auto channelOf = [&](int32_t id) -> const CSoundSource* {
+        for (const auto& c : sound->GetMusicChannels())
+            if (c.IsEnabled() && c.GetSoundId() == id)
+                return &c;
+        return nullptr;
+    };
+    t.StepSeconds(1);
+    ASSERT_TRUE(sound->IsMusicPlaying(CBlackJack::SOUND_BLACKJACK_INTRO));
+    Run("click betting/bet1/bet3");
+    t.Step();
+    const CSoundSource* intro = channelOf(CBlackJack::SOUND_BLACKJACK_INTRO);
+    const CSoundSource* music = channelOf(CBlackJack::SOUND_BLACKJACK_BACKMUSIC);
+    ASSERT_TRUE(intro && music) << "both sound while one fades into the other";
+    EXPECT_EQ(intro->GetFadeMode(), CSoundSource::FADE_OUT);
+    EXPECT_EQ(music->GetFadeMode(), CSoundSource::FADE_IN);
+    t.StepSeconds(0.7);
+    EXPECT_EQ(channelOf(CBlackJack::SOUND_BLACKJACK_INTRO), nullptr);
+    ASSERT_NE(channelOf(CBlackJack::SOUND_BLACKJACK_BACKMUSIC), nullptr);
+    EXPECT_FLOAT_EQ(channelOf(CBlackJack::SOUND_BLACKJACK_BACKMUSIC)->GetVolume(), 1);
+    const size_t from = t.audio().GetPlayLog().size();
+    Run("click betting/bet1/bet2\nclick betting/bet1/bet3");
+    t.StepSeconds(1);
+    const auto chips = Played(from);
+    EXPECT_EQ(std::count(chips.begin(), chips.end(), "bg"), 0) << Join(chips);
+    EXPECT_TRUE(sound->IsMusicPlaying(CBlackJack::SOUND_BLACKJACK_BACKMUSIC));
+}
+
 TEST_F(Timeline, MusicAndEffectsOfAWinningRound) {
     EXPECT_TRUE(InOrder(Played(), {"intro"})) << "the intro starts at set-up";
     Run("shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick gameButton/deal");

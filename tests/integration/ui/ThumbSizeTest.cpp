@@ -85,6 +85,7 @@ TEST_F(ThumbSize, EveryThumbControlTakesTapsOverSevenMillimetresEachWay) {
         {"/UICanvas/gameButton/clearregame",
          {"/UICanvas/gameButton/clearregame", "/UICanvas/gameButton/rebet", "/UICanvas/gameButton/doublebet",
           "/UICanvas/gameButton/dealregame"}},
+        {"/UICanvas/freechips/panel", {"/UICanvas/freechips/panel/claim", "/UICanvas/freechips/panel/shop"}},
         {"/UICanvas/popups/msgbox",
          {"/UICanvas/popups/msgbox/okbtn"},
          {"/UICanvas/popups/msgbox/yesbtn", "/UICanvas/popups/msgbox/nobtn"}},

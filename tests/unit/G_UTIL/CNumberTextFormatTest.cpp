@@ -2,8 +2,10 @@
 // desktop: the same text for the game's number cases and for random floats of every magnitude.
 #include <gtest/gtest.h>
 
-#include <bit>
+// std::to_chars for floats is the desktop's oracle; the browser's libc++ has none.
+#ifndef __EMSCRIPTEN__
 #include <charconv>
+#include <cstring>
 #include <random>
 
 #include "G_UTIL/CByteUtil.h"
@@ -24,7 +26,9 @@ TEST(CNumberTextFormat, PortableMatchesToChars) {
         EXPECT_EQ(CNumberText::FormatFloatPortable(v), ToChars(v)) << ToChars(v);
     std::mt19937 rng(2026);
     for (int i = 0; i < 200000; ++i) {
-        float v = std::bit_cast<float>(uint32_t(rng()));
+        const uint32_t bits = uint32_t(rng());
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
         if (!std::isfinite(v))
             continue;
         ASSERT_EQ(CNumberText::FormatFloatPortable(v), ToChars(v));
@@ -38,3 +42,5 @@ TEST(CNumberTextFormat, PortableMatchesToChars) {
 
 } // namespace
 } // namespace G_UTIL
+
+#endif // __EMSCRIPTEN__

@@ -13,6 +13,7 @@
 #include "engine/iap/StoreCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "support/TestDir.h"
 #include "support/TestScene.h"
 
 using engine::IapProduct;
@@ -44,6 +45,10 @@ struct Recorder : engine::IapListener {
         Note("failure " + p.id + " " + message);
     }
     void onCanceled(const IapProduct& p) override { Note("canceled " + p.id); }
+    void onPendingPurchase(const IapProduct& p) override {
+        Note("pending " + p.id);
+        receipts.push_back(p.receipt);
+    }
     void onRestoreComplete(bool success, const std::string&) override {
         Note(success ? "restored" : "restore-failed");
     }
@@ -200,7 +205,7 @@ struct DesktopFixture : StoreFixture {
     engine::Button* game = nullptr;
     int gameTaps = 0;
 
-    DesktopFixture() {
+    explicit DesktopFixture(engine::DesktopStore::Config config = {}) : desktop(std::move(config)) {
         nlohmann::json sceneFile = {{"nodes",
                                      {{{"name", "UICanvas"},
                                        {"size", {1366, 768}},
@@ -275,6 +280,48 @@ TEST(DesktopStore, SheetAboveTheGameBuyGivesUniqueReceiptsCancelGivesCancel) {
     EXPECT_EQ(f.rec.outsidePoll, 0);
     f.Tap(f.ts.scene().Find("UICanvas/gameButton"));
     EXPECT_EQ(f.gameTaps, 1) << "the game takes taps again once the sheet is gone";
+}
+
+TEST(DesktopStore, KeepsAPaidPurchaseUntilItIsConsumedAndOffersItAgainAtTheNextStart) {
+    testing_support::TestDir dir("desktop-store");
+    engine::DesktopStore::Config config;
+    config.recordPath = (dir.Path() / "purchases.json").string();
+    std::string receipt;
+    {
+        DesktopFixture f(config);
+        f.ts.StepSeconds(0.5);
+        f.desktop.Purchase("6,000 Chips");
+        f.ts.Step(1);
+        f.Tap(f.Sheet("buy"));
+        ASSERT_EQ(f.Last(), "success com.vantor.bjitem2");
+        receipt = f.rec.receipts.back();
+        EXPECT_EQ(f.desktop.GetUnconsumed().size(), 1u);
+    } // the game stopped before it consumed the purchase
+    {
+        DesktopFixture f(config);
+        f.ts.StepSeconds(0.5);
+        EXPECT_EQ(f.rec.events,
+                  (std::vector<std::string>{"init", "products 4", "pending com.vantor.bjitem2"}));
+        EXPECT_EQ(f.rec.receipts.back(), receipt);
+        f.desktop.Consume(receipt);
+        EXPECT_TRUE(f.desktop.GetUnconsumed().empty());
+    }
+    {
+        DesktopFixture f(config);
+        f.ts.StepSeconds(0.5);
+        EXPECT_EQ(f.Last(), "products 4") << "a consumed purchase is not offered again";
+    }
+    // A store that cannot record a purchase does not make it: the player is not charged.
+    engine::DesktopStore::Config unwritable;
+    unwritable.recordPath = (dir.Path() / "purchases.json" / "x.json").string();
+    DesktopFixture f(unwritable);
+    f.ts.StepSeconds(0.5);
+    engine::LogCapture log;
+    f.desktop.Purchase("1,000 Chips");
+    f.ts.Step(1);
+    f.Tap(f.Sheet("buy"));
+    EXPECT_EQ(f.Last(), "failure com.vantor.bjitem1 the store cannot record the purchase");
+    EXPECT_TRUE(log.Contains("cannot record the purchase, so it is not made"));
 }
 
 TEST(DesktopStore, TheBackKeyCancelsTheSheetsPurchase) {

@@ -1,0 +1,65 @@
+// The round journal's text form: what the table writes reads back the same, and anything else (another
+// version, a shoe that is not one deck, stakes that do not fit the bet, unknown actions) is refused, so a
+// resumed round only ever replays a journal this table wrote.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "game/table/CRoundJournal.h"
+
+namespace {
+
+CRoundJournal::Record Sample() {
+    CRoundJournal::Record r;
+    r.shoe.resize(52);
+    std::iota(r.shoe.rbegin(), r.shoe.rend(), 0);
+    r.bet = 100;
+    r.stakes = {100, 100};
+    r.actions = {"split", "stand", "hit"};
+    r.state = "GS_PLAYER_STEP";
+    return r;
+}
+
+TEST(RoundJournal, ReadsBackWhatItWrites) {
+    const auto r = Sample();
+    const auto back = CRoundJournal::Parse(CRoundJournal::Serialize(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->shoe, r.shoe);
+    EXPECT_EQ(back->bet, 100);
+    EXPECT_EQ(back->stakes, r.stakes);
+    EXPECT_EQ(back->actions, r.actions);
+    EXPECT_EQ(back->state, "GS_PLAYER_STEP");
+}
+
+TEST(RoundJournal, RefusesWhatThisTableDidNotWrite) {
+    const std::string good = CRoundJournal::Serialize(Sample());
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string cases[] = {
+        "",
+        "{",
+        "[]",
+        good.substr(0, good.size() / 2),
+        with("\"v\":1", "\"v\":2"),
+        with("[51,50,", "[51,51,"),       // a card twice
+        with("[51,50,", "[52,50,"),       // not a card
+        with("[51,50,", "[50,"),          // 51 cards
+        with("\"bet\":100", "\"bet\":0"), // no bet
+        with("\"stakes\":[100,100]", "\"stakes\":[]"),
+        with("\"stakes\":[100,100]", "\"stakes\":[50,100]"),  // the first stake is the bet
+        with("\"stakes\":[100,100]", "\"stakes\":[100,500]"), // no stake is more than the bet
+        with("\"stand\"", "\"fold\""),
+        with("\"actions\":[", "\"actions\":7,\"x\":["),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(CRoundJournal::Parse(text));
+    }
+}
+
+} // namespace
