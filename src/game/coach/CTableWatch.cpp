@@ -379,7 +379,7 @@ void CTableWatch::ShowFingerprint() {
         if (!mCommitted && table && !betting)
             text = "Cards forced:\nnot provable";
         else if (table && table->GetCut() > 0)
-            text += ", cut " + std::to_string(table->GetCut());
+            text += "\ncut " + std::to_string(table->GetCut());
         t->SetText(text);
     }
     CUIUtil::Show(mFingerprintNode.Get(), shown);
