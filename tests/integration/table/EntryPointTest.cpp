@@ -13,14 +13,6 @@ using table_test::TableTest;
 
 class EntryPoints : public TableTest {
 protected:
-    bool UntilState(int32_t state, double maxSeconds = 20) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (table->GetGameStatus() == state)
-                return true;
-            t.Step();
-        }
-        return table->GetGameStatus() == state;
-    }
     // Deals a bet of 100 from this shoe and waits for the player's turn (or the given state).
     void Deal(const std::string& shoe, int32_t until = CBlackJack::GS_PLAYER_STEP) {
         Run("shoe " + shoe + "\nclick betting/bet1/bet3\nexpect bet 100\nclick gameButton/deal");

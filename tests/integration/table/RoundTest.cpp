@@ -13,14 +13,6 @@ using table_test::TableTest;
 
 class Round : public TableTest {
 protected:
-    bool UntilState(int32_t state, double maxSeconds = 20) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (table->GetGameStatus() == state)
-                return true;
-            t.Step();
-        }
-        return table->GetGameStatus() == state;
-    }
     std::string Text(const std::string& uiPath) {
         engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
         auto* text = n ? n->GetComponent<engine::Text>() : nullptr;

@@ -102,15 +102,17 @@ protected:
         }
         ADD_FAILURE() << "script did not finish";
     }
-    // Frames until the table is idle again (false after maxSeconds).
-    bool UntilIdle(double maxSeconds = 30) {
+    // Frames until the table is in this state (false after maxSeconds).
+    bool UntilState(int32_t state, double maxSeconds = 20) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (table->GetGameStatus() == CBlackJack::GS_IDLE)
+            if (table->GetGameStatus() == state)
                 return true;
             t.Step();
         }
-        return table->GetGameStatus() == CBlackJack::GS_IDLE;
+        return table->GetGameStatus() == state;
     }
+    // Frames until the table is idle again (false after maxSeconds).
+    bool UntilIdle(double maxSeconds = 30) { return UntilState(CBlackJack::GS_IDLE, maxSeconds); }
     bool Active(const std::string& uiPath) {
         engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
         return n && n->IsActiveInHierarchy();
