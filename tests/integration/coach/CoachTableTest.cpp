@@ -28,11 +28,6 @@ protected:
         CRoundStats::GetInstance().Clear();
     }
     engine::SettingsStore& Store() { return *engine::SettingsStore::Current(); }
-    bool UntilState(int32_t state, double maxSeconds = 20) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60) && table->GetGameStatus() != state; ++i)
-            t.Step();
-        return table->GetGameStatus() == state;
-    }
     bool UntilDecision(double maxSeconds = 20) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
             if (table->GetGameStatus() == CBlackJack::GS_PLAYER_STEP && table->CanHit())
