@@ -73,6 +73,12 @@ const char* UsageText() {
            "  --scene PATH           scene to run: a resource path or a .json file (default scenes/table)\n"
            "  --log FILE             also write the log to FILE\n"
            "  --help                 this text\n"
+           "tools (print and exit):\n"
+           "  --advise \"PLAYER / DEALER [/ SEEN]\"  the coach's expected values, e.g. \"S8 H8 / C10\"\n"
+           "  --house-edge           the whole-deck expected return of the coach's play\n"
+           "  --stats                the kept statistics as JSON (of --data-dir)\n"
+           "  --fairness-log         the kept fairness records, oldest first (of --data-dir)\n"
+           "  --verify-round LINE    check one fairness record: exit 0 when it holds, 1 with the reason\n"
 #ifdef TABLORA_TESTING
            "test builds:\n"
            "  --support-endpoint HOST:PORT  post the support form there instead of the built-in host\n"
@@ -136,6 +142,19 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--log") {
             if (!value(o.logFile))
                 return false;
+        } else if (a == "--advise") {
+            if (!value(o.advise))
+                return false;
+        } else if (a == "--house-edge") {
+            o.houseEdge = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--fairness-log") {
+            o.fairnessLog = true;
+        } else if (a == "--verify-round") {
+            if (!value(o.verifyRound))
+                return false;
+            o.verifyRoundGiven = true;
 #ifdef TABLORA_TESTING
         } else if (a == "--support-endpoint") {
             if (!value(o.supportEndpoint))

@@ -19,6 +19,13 @@ struct Options {
     std::string caFile;
     std::string store = "desktop";
     bool traceSaves = false; // log "credit save N written" after each save (kill tests)
+    // Tools that print and exit instead of playing (CommandLineTools.cpp).
+    std::string advise; // "PLAYER / DEALER [/ SEEN]"
+    bool houseEdge = false;
+    bool stats = false;
+    bool fairnessLog = false;
+    std::string verifyRound; // one fairness record line
+    bool verifyRoundGiven = false;
     // The desktop store's record of purchases not yet consumed (default: in the data folder); a test
     // puts it outside a data folder it fills up, as a phone's store lives outside the game's storage.
     std::string storeFile;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "CommandLineTools.h"
 #include "DefaultAssetDir.h"
 #include "ErrorWindow.h"
 #include "Options.h"
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (HasCommandLineTool(opt))
+        return RunCommandLineTool(opt, [&] {
+            std::string why;
+            return opt.dataDir.empty() ? DefaultDataDir(why) : opt.dataDir;
+        });
     if (!opt.logFile.empty() && !engine::Log::SetFile(opt.logFile))
         std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
     if (opt.assetDir.empty())

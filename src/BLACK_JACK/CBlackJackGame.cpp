@@ -88,6 +88,14 @@ void CBlackJackGame::InitCardList() {
     mCardList[CBJCardInfo::CARD_MAX - 1] = remaining.Take(0);
 }
 
+void CBlackJackGame::CutDeck(int32_t cut) {
+    mCardIndex = 0;
+    if (mCardList.empty() || cut <= 0)
+        return;
+    const auto at = static_cast<size_t>(cut) % mCardList.size();
+    std::rotate(mCardList.begin(), mCardList.begin() + static_cast<std::ptrdiff_t>(at), mCardList.end());
+}
+
 bool CBlackJackGame::UseShoe(const CardList& shoe) {
     if (shoe.size() != static_cast<size_t>(CBJCardInfo::CARD_MAX))
         return false;

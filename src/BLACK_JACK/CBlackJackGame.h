@@ -38,6 +38,11 @@ public:
     int32_t GiveNextCard(bool toPlayer, int32_t gameIndex);
     // Hand gameIndex keeps its first card; its second becomes hand gameIndex + 1 (dropped past hand 3).
     void SplitGame(int32_t gameIndex);
+    // Dealing starts at shoe position cut (0..51) and wraps to the top: the player's cut of the shoe
+    // shuffled before the bet. The deal position goes back to 0.
+    void CutDeck(int32_t cut);
+    // How many cards of the shoe have been dealt (the fairness record's reveal).
+    int32_t GetDealtCount() const { return mCardIndex; }
 
     int32_t GetDealerCardCount() const { return static_cast<int32_t>(mDealerCard.size()); }
     const CardList& GetDealerCard() const { return mDealerCard; }
@@ -62,6 +67,9 @@ public:
     // a round can never deal past its end.
     static void SetNextShoe(CardList shoe);
     static void ClearNextShoes();
+    static bool HasNextShoe() {
+        return !mNextShoes.empty();
+    }
     int32_t GetCardIndex() const {
         return mCardIndex;
     }

@@ -11,6 +11,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
+#include "game/coach/CKeyboardPlay.h"
+#include "game/coach/CTableWatch.h"
 #include "game/popups/CUISetting.h"
 #include "game/table/CBlackJack.h"
 #include "services/CUserData.h"
@@ -89,6 +91,8 @@ void CGameManager::AddTableController() {
     auto* table = GetNode()->AddComponent<CBlackJack>();
     table->SetDelayedActions(&mDelayedActions);
     table->SetUIRoot(mUICanvas.Get());
+    GetNode()->AddComponent<CTableWatch>()->SetUIRoot(mUICanvas.Get());
+    GetNode()->AddComponent<CKeyboardPlay>()->SetUIRoot(mUICanvas.Get());
 }
 
 void CGameManager::CheckBackKey() {

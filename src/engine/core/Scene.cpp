@@ -132,6 +132,7 @@ void Scene::Step() {
 
     FlushDestroyed();
     mBackKeyDown = false;
+    mKeysDown.clear();
     mInFrame = false;
 }
 
@@ -180,6 +181,9 @@ void Scene::QueuePointerMove(Vec2 s) {
 void Scene::QueueBackKey() {
     mInput.push_back({QueuedInput::Kind::Back, {}, {}});
 }
+void Scene::QueueKey(std::string name) {
+    mInput.push_back({QueuedInput::Kind::GameKey, {}, std::move(name)});
+}
 void Scene::QueueText(std::string utf8) {
     mInput.push_back({QueuedInput::Kind::Text, {}, std::move(utf8)});
 }
@@ -202,6 +206,10 @@ void Scene::DeliverInput() {
         case QueuedInput::Kind::Key:
             if (auto* t = dynamic_cast<TextInputTarget*>(mFocused.Get()))
                 Guarded("text input", [&] { t->OnEditKey(in.key); });
+            break;
+        case QueuedInput::Kind::GameKey:
+            if (!dynamic_cast<TextInputTarget*>(mFocused.Get()))
+                mKeysDown.push_back(in.text);
             break;
         default:
             DeliverPointer(in);

@@ -91,6 +91,10 @@ public:
     void QueueEditKey(EditKey key);
     // True during the frame in which the back key was delivered.
     bool GetBackKeyDown() const { return mBackKeyDown; }
+    // A key of the game's keyboard play by name ("h", "1", "space", "enter", "left", ...). Delivered only
+    // while no text field has the focus (typing there is text, not play); readable during that frame.
+    void QueueKey(std::string name);
+    const std::vector<std::string>& GetKeysDown() const { return mKeysDown; }
 
     // The pointer target that a tap at this screen point would reach, and the node it sits on.
     struct Hit {
@@ -120,7 +124,7 @@ public:
 
 private:
     struct QueuedInput {
-        enum class Kind { Down, Up, Move, Back, Text, Key } kind;
+        enum class Kind { Down, Up, Move, Back, Text, Key, GameKey } kind;
         Vec2 pos;
         std::string text;
         EditKey key = EditKey::Enter;
@@ -149,6 +153,7 @@ private:
     uint64_t mVisualVersion = 1;
     bool mInFrame = false;
     bool mBackKeyDown = false;
+    std::vector<std::string> mKeysDown;
     int mLoading = 0;
     Handle<Component> mPressed;
     Handle<Component> mHovered;

@@ -244,9 +244,12 @@ bool ScriptRunner::Run(const Line& line, Scene& scene, Backend* backend) {
     if (c == "type")
         return a.empty() ? Fail(line, "type PATH TEXT") : Type(line, scene);
     if (c == "key") {
-        if (a.size() != 1 || a[0] != "back")
-            return Fail(line, "only 'key back' is known");
-        scene.QueueBackKey();
+        if (a.size() != 1)
+            return Fail(line, "key needs one key name (back, h, space, enter, left, 1, ...)");
+        if (a[0] == "back")
+            scene.QueueBackKey();
+        else
+            scene.QueueKey(a[0]);
         return true;
     }
     if (c == "screenshot") {

@@ -16,6 +16,38 @@ EM_JS(void, TabloraPageTextInput, (int on), {
 
 namespace engine {
 
+namespace {
+// The keys of keyboard play, by the names the game and scripts use; null for any other key.
+const char* GameKeyName(SDL_Keycode key) {
+    static const char* const LETTERS[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                          "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const char* const DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (key >= SDLK_a && key <= SDLK_z)
+        return LETTERS[key - SDLK_a];
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return DIGITS[key - SDLK_0];
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return DIGITS[key - SDLK_KP_1 + 1];
+    switch (key) {
+    case SDLK_SPACE:
+        return "space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return "enter";
+    case SDLK_LEFT:
+        return "left";
+    case SDLK_RIGHT:
+        return "right";
+    case SDLK_UP:
+        return "up";
+    case SDLK_DOWN:
+        return "down";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
 Vec2 SdlBackend::WindowToPixels(float x, float y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(mWindow, &ww, &wh);
@@ -102,6 +134,9 @@ bool SdlBackend::PumpEvents(Scene& scene) {
                 scene.QueueEditKey(EditKey::Backspace);
             else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && mTextInput && !e.key.repeat)
                 scene.QueueEditKey(EditKey::Enter);
+            // Also a key of keyboard play; the scene drops it while a text field has the focus.
+            if (const char* name = GameKeyName(key); name && !e.key.repeat)
+                scene.QueueKey(name);
             break;
         }
         case SDL_TEXTINPUT:

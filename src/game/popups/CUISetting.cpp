@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CUIUtil.h"
+#include "game/popups/CUIStats.h"
 #include "game/popups/CUISupport.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -73,6 +74,7 @@ void CUISetting::Init() {
     CUIUtil::AddButtonListener(self, "muson", engine::Bind(this, &CUISetting::OnClickMusicOn));
     CUIUtil::AddButtonListener(self, "musoff", engine::Bind(this, &CUISetting::OnClickMusicOff));
     CUIUtil::AddButtonListener(self, "supportbtn", engine::Bind(this, &CUISetting::OnClickSupport));
+    CUIUtil::AddButtonListener(self, "statsbtn", engine::Bind(this, &CUISetting::OnClickStats));
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUISetting::OnClickClose));
     CUIUtil::AddButtonListener(self, "faston", engine::Bind(this, &CUISetting::OnClickFastOn));
     CUIUtil::AddButtonListener(self, "fastoff", engine::Bind(this, &CUISetting::OnClickFastOff));
@@ -178,6 +180,12 @@ void CUISetting::OnClickSupport() {
     Show(false);
     if (CUISupport* support = UIMANAGER::CUIManager::GetInstance().GetSupport())
         support->Open();
+}
+
+void CUISetting::OnClickStats() {
+    Show(false);
+    if (CUIStats* stats = UIMANAGER::CUIManager::GetInstance().GetStats())
+        stats->Open();
 }
 
 void CUISetting::OnClickClose() {

@@ -40,6 +40,7 @@ public:
     void OnClickMusicOn();
     void OnClickMusicOff();
     void OnClickSupport();
+    void OnClickStats(); // the statistics and table-options popup
     void OnClickClose();
     void OnClickFastOn();
     void OnClickFastOff();

@@ -8,6 +8,7 @@
 #include "game/popups/CInsurancePop.h"
 #include "game/popups/CUIMsgBox.h"
 #include "game/popups/CUISetting.h"
+#include "game/popups/CUIStats.h"
 #include "game/popups/CUISupport.h"
 #include "game/popups/CUITerm.h"
 #include "game/popups/INAPPPURCHASE/CMobileInappManager.h"
@@ -42,6 +43,7 @@ void RegisterPopupComponents(engine::ComponentRegistry& r) {
     r.Register<CFreeChips>("CFreeChips");
     r.Register<CInsurancePop>("CInsurancePop");
     r.Register<CUISetting>("CUISetting");
+    r.Register<CUIStats>("CUIStats");
     r.Register<CUIShop>("CUIShop");
     r.Register<CUISupport>("CUISupport");
     r.Register<CUITerm>("CUITerm");

@@ -444,6 +444,7 @@ void CBlackJack::After(float seconds, void (CBlackJack::*step)(bool), bool param
 }
 
 void CBlackJack::OnButtonPressed(int32_t action) {
+    mActionChosen.Invoke(action);
     switch (action) {
     case CBlackJackUI::ACTION_CLEAR:
         ResetBet();

@@ -47,6 +47,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Event.h"
 #include "game/table/CRoundJournal.h"
 #include "game/table/presentation/CTableSound.h"
 
@@ -144,6 +145,22 @@ public:
     bool CanSplit() const;
     bool CanAnswerInsurance() const;
 
+    // Round events for the table's watchers (coach, statistics, fairness proof), which never change the
+    // round: betting opened on a freshly shuffled shoe, the shoe cut and about to be dealt, a button's
+    // action just before it acts, the settlement once decided.
+    static constexpr int32_t ROUND_BETTING_OPEN = 0;
+    static constexpr int32_t ROUND_DEALT = 1;
+    engine::Event<int32_t>& RoundEvent() { return mRoundEvent; }
+    engine::Event<int32_t>& ActionChosen() { return mActionChosen; }
+    engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&>& Settled() { return mSettled; }
+    // The player's cut of the next deal's shoe (1..51), while betting; without one the Deal tap's moment
+    // picks it. False when refused.
+    bool SetCut(int32_t cut);
+    int32_t GetCut() const { return mCut; }
+    // The round was dealt from the shoe shuffled when betting opened, read from the cut (not when a test
+    // forced the cards).
+    bool IsDealtFromCut() const { return mDealtFromCut; }
+
     // Read-only state for the game's scripts, tests and tools.
     int32_t GetGameStatus() const { return mGameStatus; }
     int32_t GetSubStep() const { return mSubStep; }
@@ -239,6 +256,10 @@ private:
     void ResetReGameButton();
     void PrepareStart();
     void SendBetToSpot();
+    // The next round's shoe, shuffled as betting opens (and announced to the watchers).
+    void ShuffleForBetting();
+    // The round's shoe: the order shuffled when betting opened, read from the cut.
+    void TakeShoeFromCut();
 
     // Opening deal.
     void GiveCardToPlayer();
@@ -380,6 +401,12 @@ private:
     bool mIntroPlaying = false;
     bool mBackMusic = false;
     bool mOnScore = false;
+    engine::Event<int32_t> mRoundEvent;
+    engine::Event<int32_t> mActionChosen;
+    engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&> mSettled;
+    int32_t mCut = 0; // 0: none chosen yet
+    bool mDealtFromCut = false;
+    BLACK_JACK::CBlackJackGame::CardList mCommittedShoe; // shuffled when betting opened
     bool mSkipScore = false;
     engine::Handle<engine::Text> mResultText;
     std::optional<G_UTIL::CMyTime> mScoreTime;

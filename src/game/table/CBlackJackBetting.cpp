@@ -1,7 +1,9 @@
 // The betting phase: chips, Clear, Rebet, Double Bet and Deal while idle, then the stake and the round's
 // start.
 #include "BLACK_JACK/CBlackJackRules.h"
+#include "BLACK_JACK/CFairnessProof.h"
 #include "engine/core/Bind.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackBet.h"
@@ -98,6 +100,7 @@ void CBlackJack::StartIdle() {
         mTotalBet = 0;
         mButtonUI->SetFirst(false);
         SetBetEnabled(true);
+        ShuffleForBetting();
         ResumeRound(); // a round a killed game left, if any
         return;
     } else {
@@ -107,6 +110,45 @@ void CBlackJack::StartIdle() {
         mButtonUI->SetReGame();
     }
     SetBetEnabled(true);
+    ShuffleForBetting();
+}
+
+void CBlackJack::ShuffleForBetting() {
+    // The next round's shoe is shuffled now, before any chip, so that it can be committed to.
+    mCut = 0;
+#ifdef TABLORA_TESTING
+    if (!BLACK_JACK::CBlackJackGame::HasNextShoe())
+#endif
+        mBlackJack.InitCardList();
+    mCommittedShoe = mBlackJack.GetShoeOrder();
+    mRoundEvent.Invoke(ROUND_BETTING_OPEN);
+}
+
+void CBlackJack::TakeShoeFromCut() {
+    mDealtFromCut = true;
+#ifdef TABLORA_TESTING
+    if (BLACK_JACK::CBlackJackGame::HasNextShoe()) {
+        mBlackJack.InitCardList(); // a test's forced cards, dealt as given
+        mDealtFromCut = false;
+        return;
+    }
+#endif
+    // Always from the order committed to (a deal refused and tapped again cuts that order, not a cut one).
+    if (!mBlackJack.UseShoe(mCommittedShoe)) {
+        mBlackJack.InitCardList();
+        mDealtFromCut = false;
+        return;
+    }
+    mBlackJack.CutDeck(mCut);
+}
+
+bool CBlackJack::SetCut(int32_t cut) {
+    if (!Accept(CanClear() && cut >= BLACK_JACK::CFairnessProof::CUT_MIN &&
+                    cut <= BLACK_JACK::CFairnessProof::CUT_MAX,
+                "Cut"))
+        return false;
+    mCut = cut;
+    return true;
 }
 
 int64_t CBlackJack::OnBet(int64_t credit) {
@@ -170,6 +212,8 @@ void CBlackJack::DoubleBet() {
 
 void CBlackJack::SendBetToSpot() {
     mDealSent = true;
+    if (mCut == 0)
+        mCut = BLACK_JACK::CFairnessProof::CutFromMillis(engine::Clock::Get().Millisecond());
     mBetUI->UpdatePlayerChipForBet(mTotalBet);
     mBetUI->ChipToBettingDeck(engine::Bind(this, &CBlackJack::OnDealResult));
 }
@@ -248,13 +292,14 @@ void CBlackJack::StartGame() {
         if (mJournal.IsReplaying()) {
             if (!mBlackJack.UseShoe(mJournal.GetRecord().shoe))
                 mBlackJack.InitCardList();
+            mDealtFromCut = false; // a resumed round: its commitment went with the game that made it
             mJournal.Stake(mTotalBet);
             mTotalWin = 0;
             SetResultLine("");
             PrepareStart();
             return;
         }
-        mBlackJack.InitCardList();
+        TakeShoeFromCut();
         if (const auto failure = mJournal.Begin(mBlackJack.GetShoeOrder(), mTotalBet)) {
             ResetReGameButton();
             UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora",
@@ -299,6 +344,7 @@ void CBlackJack::PrepareStart() {
     mPlayerGameIndex = 0;
     mGameCount = 1;
     mDealerStepDone = false;
+    mRoundEvent.Invoke(ROUND_DEALT);
     mBlackJack.StartGame(); // on the shoe StartGame committed
     GiveCardToPlayer();
 }

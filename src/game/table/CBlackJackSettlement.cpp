@@ -48,6 +48,7 @@ void CBlackJack::OnResultStepDealyDone() {
     mBlackJack.GetScore(false, 0, mDealerScore);
     const Rules::Settlement settled =
         Rules::Settle(hands.data(), handCount, mDealerScore, mTotalBet, mInsuranceEnabled);
+    mSettled.Invoke(settled);
 
     mNeedStepFinal = false;
     mTotalWin = settled.totalReturn;

@@ -32,11 +32,12 @@ void CUIManager::ClosePopup() {
     mSetting.Close();
     mShop.Close();
     mSupport.Close();
+    mStats.Close();
     mMsgBox.Close();
 }
 
 bool CUIManager::CloseTopPopup() {
-    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mShop, &mSetting, &mInsurance})
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mShop, &mSetting, &mInsurance})
         if (e->IsShown()) {
             e->CloseTop();
             return true;
@@ -46,7 +47,7 @@ bool CUIManager::CloseTopPopup() {
 
 void CUIManager::CloseToTable() {
     bool closed = false;
-    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mShop, &mSetting})
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mShop, &mSetting})
         if (e->IsShown()) {
             e->Close();
             closed = true;

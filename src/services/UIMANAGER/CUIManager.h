@@ -21,6 +21,7 @@ class CUISetting;
 class CUITerm;
 class CUIShop;
 class CUISupport;
+class CUIStats;
 class CUIMsgBox;
 
 namespace UIMANAGER {
@@ -53,12 +54,14 @@ public:
     template <OpenablePopup T> void SetTerm(T* popUp) { mTerm = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetShop(T* popUp) { mShop = CPopupEntry::Of(popUp); }
     template <Popup T> void SetSupport(T* popUp) { mSupport = CPopupEntry::Of(popUp); }
+    template <OpenablePopup T> void SetStats(T* popUp) { mStats = CPopupEntry::Of(popUp); }
     template <MessageBox T> void SetMsgBox(T* msgBox) { mMsgBox = CPopupEntry::Of(msgBox); }
     void SetInsurance(std::nullptr_t) { mInsurance = {}; }
     void SetSetting(std::nullptr_t) { mSetting = {}; }
     void SetTerm(std::nullptr_t) { mTerm = {}; }
     void SetShop(std::nullptr_t) { mShop = {}; }
     void SetSupport(std::nullptr_t) { mSupport = {}; }
+    void SetStats(std::nullptr_t) { mStats = {}; }
     void SetMsgBox(std::nullptr_t) { mMsgBox = {}; }
     template <class T> void SetTop(T* popUp) { mTop = CPopupEntry::Of(popUp); }
     template <class T> void SetLoading(T* loading) { mLoading = CPopupEntry::Of(loading); }
@@ -70,6 +73,7 @@ public:
     template <class T = CUITerm> T* GetTerm() const { return mTerm.Get<T>(); }
     template <class T = CUIShop> T* GetShop() const { return mShop.Get<T>(); }
     template <class T = CUISupport> T* GetSupport() const { return mSupport.Get<T>(); }
+    template <class T = CUIStats> T* GetStats() const { return mStats.Get<T>(); }
     template <class T = CUIMsgBox> T* GetMsgBox() const { return mMsgBox.Get<T>(); }
     template <class T = CUITop> T* GetTop() const { return mTop.Get<T>(); }
     bool HasTerm() const { return mTerm.IsRegistered(); }
@@ -81,12 +85,12 @@ public:
     void ClosePopup();
     // Closes the one popup on top, and nothing under it, so closing one never answers another (the
     // shop opened over an insurance offer closes, the offer stays). From the top: the message box, the
-    // support form, the shop, the settings panel (its rules first), the insurance offer (declined).
-    // False when none is shown: the back key then asks to quit.
+    // support form, the statistics, the shop, the settings panel (its rules first), the insurance offer
+    // (declined). False when none is shown: the back key then asks to quit.
     bool CloseTopPopup();
-    // The home button: closes every popup the player opened (message box, support form, shop, settings)
-    // and leaves an insurance offer under them waiting; with none of those up, ClosePopup (which declines
-    // a bare offer).
+    // The home button: closes every popup the player opened (message box, support form, statistics, shop,
+    // settings) and leaves an insurance offer under them waiting; with none of those up, ClosePopup (which
+    // declines a bare offer).
     void CloseToTable();
     // The terms were accepted and the dialog closed: raises TermClosed (the game manager then drops the
     // terms canvas).
@@ -114,6 +118,7 @@ private:
     CPopupEntry mTerm;
     CPopupEntry mShop;
     CPopupEntry mSupport;
+    CPopupEntry mStats;
     CPopupEntry mTop;
     CPopupEntry mMsgBox;
     CPopupEntry mLoading;

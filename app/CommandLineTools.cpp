@@ -1,0 +1,156 @@
+#include "CommandLineTools.h"
+
+#include "BLACK_JACK/CCardNames.h"
+#include "BLACK_JACK/CFairnessProof.h"
+#include "BLACK_JACK/CStrategyCoach.h"
+#include "engine/store/SettingsStore.h"
+#include "services/CFairnessLog.h"
+#include "services/CRoundStats.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+using BLACK_JACK::CStrategyCoach;
+
+namespace {
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    return s == "-0.0000" ? "0.0000" : s;
+}
+
+int Advise(const std::string& text) {
+    std::vector<std::string_view> parts;
+    std::string_view rest = text;
+    for (;;) {
+        const size_t slash = rest.find('/');
+        parts.push_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos)
+            break;
+        rest.remove_prefix(slash + 1);
+    }
+    CStrategyCoach::Situation s;
+    std::vector<int32_t> dealer;
+    std::string error;
+    if (parts.size() < 2 || parts.size() > 3) {
+        std::cerr << "tablora: --advise wants \"PLAYER / DEALER [/ SEEN]\", for example \"S8 H8 / C10\"\n";
+        return 2;
+    }
+    if (!BLACK_JACK::CCardNames::Parse(parts[0], s.hand, error) ||
+        !BLACK_JACK::CCardNames::Parse(parts[1], dealer, error) ||
+        (parts.size() == 3 && !BLACK_JACK::CCardNames::Parse(parts[2], s.seen, error))) {
+        std::cerr << "tablora: --advise: " << error << "\n";
+        return 2;
+    }
+    if (dealer.size() != 1) {
+        std::cerr << "tablora: --advise: the dealer shows one card, not " << dealer.size() << "\n";
+        return 2;
+    }
+    s.dealerUp = dealer[0];
+    CStrategyCoach coach;
+    CStrategyCoach::Advice a;
+    if (!coach.Advise(s, a, error)) {
+        std::cerr << "tablora: --advise: " << error << "\n";
+        return 2;
+    }
+    std::string out = "{";
+    for (int32_t i = 0; i < CStrategyCoach::ACTION_COUNT; ++i) {
+        if (!a.legal[static_cast<size_t>(i)])
+            continue;
+        out += "\"";
+        out += CStrategyCoach::ActionName(i);
+        out += "\": " + Number(a.ev[static_cast<size_t>(i)]) + ", ";
+    }
+    out += "\"best\": \"";
+    out += CStrategyCoach::ActionName(a.best);
+    out += "\"}";
+    std::cout << out << "\n";
+    return 0;
+}
+
+int HouseEdge() {
+    CStrategyCoach coach;
+    const double r = coach.ExpectedReturn();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "{\"expected_return\": %.6f, \"percent\": %.3f}", r, r * 100);
+    std::cout << buf << "\n";
+    return 0;
+}
+
+// The data folder's store, read only: nothing is written and nothing kept aside by a tool.
+bool OpenStore(const std::string& dataDir, std::unique_ptr<engine::SettingsStore>& store) {
+    std::error_code ec;
+    if (dataDir.empty() || !std::filesystem::is_directory(dataDir, ec)) {
+        std::cerr << "tablora: no data folder " << (dataDir.empty() ? "" : dataDir + " ")
+                  << "(use --data-dir DIR)\n";
+        return false;
+    }
+    store = std::make_unique<engine::SettingsStore>(dataDir);
+    return true;
+}
+
+int Stats(const std::string& dataDir) {
+    std::unique_ptr<engine::SettingsStore> store;
+    if (!OpenStore(dataDir, store))
+        return 1;
+    CRoundStats stats;
+    if (store->HasKey(CRoundStats::STORE_KEY)) {
+        std::string reason = "not text";
+        if (!store->HoldsString(CRoundStats::STORE_KEY) ||
+            !CRoundStats::FromJson(store->GetString(CRoundStats::STORE_KEY), stats, reason)) {
+            std::cerr << "tablora: the statistics record is unreadable (" << reason
+                      << "); the game keeps it aside and starts empty\n";
+            stats.Clear();
+        }
+    }
+    std::cout << stats.ToJson() << "\n";
+    return 0;
+}
+
+int FairnessLog(const std::string& dataDir) {
+    std::unique_ptr<engine::SettingsStore> store;
+    if (!OpenStore(dataDir, store))
+        return 1;
+    for (const std::string& line : CFairnessLog::Read(store.get()))
+        std::cout << line << "\n";
+    return 0;
+}
+
+int VerifyRound(const std::string& line) {
+    std::string reason;
+    if (BLACK_JACK::CFairnessProof::Verify(line, reason)) {
+        std::cout << "verified: the commitment matches the salt and the order, and the dealt cards are the "
+                     "order read from the cut\n";
+        return 0;
+    }
+    std::cout << "not verified: " << reason << "\n";
+    return 1;
+}
+} // namespace
+
+bool HasCommandLineTool(const Options& o) {
+    return !o.advise.empty() || o.houseEdge || o.stats || o.fairnessLog || o.verifyRoundGiven;
+}
+
+int RunCommandLineTool(const Options& o, const std::function<std::string()>& dataDir) {
+    const int tools = (!o.advise.empty() ? 1 : 0) + (o.houseEdge ? 1 : 0) + (o.stats ? 1 : 0) +
+                      (o.fairnessLog ? 1 : 0) + (o.verifyRoundGiven ? 1 : 0);
+    if (tools > 1) {
+        std::cerr << "tablora: give one of --advise, --house-edge, --stats, --fairness-log, --verify-round\n";
+        return 2;
+    }
+    if (!o.advise.empty())
+        return Advise(o.advise);
+    if (o.houseEdge)
+        return HouseEdge();
+    if (o.stats)
+        return Stats(dataDir());
+    if (o.fairnessLog)
+        return FairnessLog(dataDir());
+    return VerifyRound(o.verifyRound);
+}

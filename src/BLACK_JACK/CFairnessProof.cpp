@@ -1,0 +1,170 @@
+#include "BLACK_JACK/CFairnessProof.h"
+
+#include "BLACK_JACK/CBJCardInfo.h"
+#include "BLACK_JACK/CCardNames.h"
+
+#include "G_UTIL/CSha256.h"
+
+namespace BLACK_JACK {
+
+namespace {
+constexpr char HEX[] = "0123456789abcdef";
+
+std::string Hex(const uint8_t* bytes, size_t n) {
+    std::string s;
+    s.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        s += HEX[bytes[i] >> 4];
+        s += HEX[bytes[i] & 15];
+    }
+    return s;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1; // upper case is not the record's form
+}
+
+// The next space-separated field of line from pos; empty at the end.
+std::string_view Field(std::string_view line, size_t& pos) {
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    const size_t start = pos;
+    while (pos < line.size() && line[pos] != ' ')
+        ++pos;
+    return line.substr(start, pos - start);
+}
+} // namespace
+
+bool CFairnessProof::NewSalt(Salt& salt) {
+    return G_UTIL::CSha256::RandomBytes(salt);
+}
+
+std::string CFairnessProof::Commit(const Salt& salt, const std::vector<int32_t>& order) {
+    const std::string names = CCardNames::Join(order);
+    std::vector<uint8_t> message(salt.begin(), salt.end());
+    message.insert(message.end(), names.begin(), names.end());
+    return G_UTIL::CSha256::Hex(G_UTIL::CSha256::Hash(message));
+}
+
+std::string CFairnessProof::Fingerprint(const std::string& commit) {
+    std::string s;
+    for (size_t i = 0; i < 12 && i < commit.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            s += ' ';
+        s += commit[i];
+    }
+    return s;
+}
+
+int32_t CFairnessProof::CutFromMillis(int64_t millis) {
+    const int64_t m = millis < 0 ? -millis : millis;
+    return CUT_MIN + static_cast<int32_t>(m % (CUT_MAX - CUT_MIN + 1));
+}
+
+std::vector<int32_t> CFairnessProof::Rotate(const std::vector<int32_t>& order, int32_t cut) {
+    std::vector<int32_t> out;
+    const size_t n = order.size();
+    if (n == 0)
+        return out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(order[(static_cast<size_t>(cut) + i) % n]);
+    return out;
+}
+
+std::string CFairnessProof::Format(const Record& r) {
+    std::string s = "v1 " + r.commit + " " + Hex(r.salt.data(), r.salt.size()) + " " + std::to_string(r.cut) +
+                    " " + CCardNames::Join(r.order) + " |";
+    if (!r.dealt.empty())
+        s += " " + CCardNames::Join(r.dealt);
+    return s;
+}
+
+bool CFairnessProof::Parse(std::string_view line, Record& out, std::string& reason) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    size_t pos = 0;
+    if (Field(line, pos) != "v1") {
+        reason = "not a v1 record (it starts with \"v1 \")";
+        return false;
+    }
+    Record r;
+    const std::string_view commit = Field(line, pos);
+    if (commit.size() != 64 || commit.find_first_not_of(HEX) != std::string_view::npos) {
+        reason = "the commitment is not 64 lower-case hex digits";
+        return false;
+    }
+    r.commit = commit;
+    const std::string_view salt = Field(line, pos);
+    if (salt.size() != 32 || salt.find_first_not_of(HEX) != std::string_view::npos) {
+        reason = "the salt is not 32 lower-case hex digits";
+        return false;
+    }
+    for (size_t i = 0; i < 16; ++i)
+        r.salt[i] = static_cast<uint8_t>(HexDigit(salt[2 * i]) << 4 | HexDigit(salt[2 * i + 1]));
+    const std::string_view cut = Field(line, pos);
+    if (cut.empty() || cut.size() > 2 || cut.find_first_not_of("0123456789") != std::string_view::npos ||
+        (cut.size() == 2 && cut[0] == '0')) {
+        reason = "the cut is not a number from 1 to 51";
+        return false;
+    }
+    r.cut = std::stoi(std::string(cut));
+    if (r.cut < CUT_MIN || r.cut > CUT_MAX) {
+        reason = "the cut is not a number from 1 to 51";
+        return false;
+    }
+    const size_t bar = line.find('|', pos);
+    if (bar == std::string_view::npos) {
+        reason = "no '|' between the order and the dealt cards";
+        return false;
+    }
+    std::string error;
+    if (!CCardNames::Parse(line.substr(pos, bar - pos), r.order, error) ||
+        !CCardNames::Parse(line.substr(bar + 1), r.dealt, error)) {
+        reason = error;
+        return false;
+    }
+    if (r.order.size() != static_cast<size_t>(CBJCardInfo::CARD_MAX)) {
+        reason = "the order has " + std::to_string(r.order.size()) + " cards, not 52";
+        return false;
+    }
+    std::array<bool, CBJCardInfo::CARD_MAX> seen{};
+    for (int32_t c : r.order) {
+        if (seen[static_cast<size_t>(c)]) {
+            reason = "the order names " + CBJCardInfo::GetPrintText(c) + " twice";
+            return false;
+        }
+        seen[static_cast<size_t>(c)] = true;
+    }
+    if (r.dealt.size() > r.order.size()) {
+        reason = "more cards dealt than the deck holds";
+        return false;
+    }
+    out = std::move(r);
+    return true;
+}
+
+bool CFairnessProof::Verify(std::string_view line, std::string& reason) {
+    Record r;
+    if (!Parse(line, r, reason))
+        return false;
+    if (Commit(r.salt, r.order) != r.commit) {
+        reason = "the commitment does not match the salt and the order";
+        return false;
+    }
+    const std::vector<int32_t> expected = Rotate(r.order, r.cut);
+    for (size_t i = 0; i < r.dealt.size(); ++i)
+        if (r.dealt[i] != expected[i]) {
+            reason = "dealt card " + std::to_string(i + 1) + " is " + CBJCardInfo::GetPrintText(r.dealt[i]) +
+                     ", the order read from the cut gives " + CBJCardInfo::GetPrintText(expected[i]);
+            return false;
+        }
+    reason.clear();
+    return true;
+}
+
+} // namespace BLACK_JACK

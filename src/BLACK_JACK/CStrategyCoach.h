@@ -1,0 +1,101 @@
+#pragma once
+// The strategy coach: the expected value of stand, hit, double and split for the hand in play, by exact
+// recursion over the cards still in the deck (the deck less every card on the table). Values are per unit
+// of the hand's original bet, for this table's rules:
+//   one deck, dealer stands on soft 17 and peeks under an ace or a ten-valued card (values are those
+//   after the peek found no blackjack); double on the first two cards of an unsplit hand totalling 11 or
+//   less with no ace; one split, split aces take more cards, no double after a split; a two-card 21 in a
+//   split hand is a blackjack (3:2); a bust split hand pushes when the dealer busts.
+// A split is valued as twice one split hand dealt from the deck less both pair cards (the usual
+// one-hand-times-two approximation: it leaves out that the two hands draw from one deck, and that the
+// dealer does not draw when both hands bust); the push of a bust split hand is valued with the dealer's
+// bust chance before the busting card. Standing is not considered on a hard 11 or less.
+//
+// Results are memoised by deck composition, so the caches stay valid across rounds; not thread-safe.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace BLACK_JACK {
+
+class CStrategyCoach {
+public:
+    static constexpr int32_t ACTION_STAND = 0;
+    static constexpr int32_t ACTION_HIT = 1;
+    static constexpr int32_t ACTION_DOUBLE = 2;
+    static constexpr int32_t ACTION_SPLIT = 3;
+    static constexpr int32_t ACTION_COUNT = 4;
+
+    // The table's rules, and switches for the common variants the house-edge check compares with.
+    struct Rules {
+        bool doubleAnyTwo = false;               // false: hard 11 or less, no ace, as at this table
+        bool bustSplitPushesOnDealerBust = true; // false: a bust split hand always loses
+        bool blackjackAfterSplit = true;         // false: a two-card 21 after a split is a plain 21
+        bool hitSplitAces = true;                // false: split aces take one card each
+    };
+
+    // A decision at the table: the hand in play (card codes), the dealer's up card, and every other
+    // card out of the deck (the other split hand, cards seen elsewhere).
+    struct Situation {
+        std::vector<int32_t> hand;
+        int32_t dealerUp = -1;
+        std::vector<int32_t> seen;
+        bool splitHand = false; // the hand is one of a split pair: no double, no split, split payouts
+    };
+
+    struct Advice {
+        std::array<bool, ACTION_COUNT> legal{};
+        std::array<double, ACTION_COUNT> ev{};
+        int32_t best = -1;
+    };
+
+    CStrategyCoach();
+    explicit CStrategyCoach(Rules rules);
+
+    // False with a reason for an impossible situation (unknown or repeated card, bust or empty hand).
+    bool Advise(const Situation& situation, Advice& out, std::string& error);
+    // The expected return per unit bet of a whole round from a full deck, played as the coach advises
+    // (no insurance).
+    double ExpectedReturn();
+
+    // "stand", "hit", "double", "split"; "" for anything else.
+    static const char* ActionName(int32_t action);
+    // Forgets every cached value (benchmarks of a cold start).
+    void ClearCache();
+    size_t DealerCacheSize() const { return mDealerCache.size(); }
+    size_t PlayCacheSize() const { return mPlayCache.size(); }
+
+    // A deck by rank: index 0 the ace, 1..8 the twos to nines, 9 the ten-valued cards.
+    static constexpr int32_t RANKS = 10;
+    static int32_t RankOf(int32_t cardCode); // -1 off the deck
+
+private:
+    struct Deck {
+        std::array<int32_t, RANKS> count{};
+        int32_t total = 0;
+        uint64_t key = 0;
+        void Remove(int32_t rank);
+        void Add(int32_t rank);
+    };
+    // Dealer's final totals 17..21 and bust, given no dealer blackjack.
+    using DealerDist = std::array<double, 6>;
+
+    const DealerDist& Dealer(const Deck& deck, int32_t up);
+    double DrawChance(const Deck& deck, int32_t up, int32_t rank) const;
+    double Stand(const Deck& deck, int32_t up, int32_t total);
+    double Bust(const Deck& deck, int32_t up, bool splitHand);
+    // max(stand, hit) of a hand that may still draw; hard total at most 21.
+    double Play(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand);
+    double Hit(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand);
+    double Double(Deck& deck, int32_t up, int32_t hard, bool ace);
+    double Split(Deck& deck, int32_t up, int32_t pairRank);
+    void Evaluate(Deck& deck, int32_t up, const std::vector<int32_t>& handRanks, bool splitHand, Advice& out);
+
+    Rules mRules;
+    std::unordered_map<uint64_t, DealerDist> mDealerCache;
+    std::unordered_map<uint64_t, double> mPlayCache;
+};
+
+} // namespace BLACK_JACK

@@ -1,0 +1,25 @@
+#pragma once
+// SHA-256 of a byte string, and fresh random bytes from the system's cryptographic source. The desktop
+// uses OpenSSL for both; the browser build, which has no OpenSSL, the plain C++ digest below (the desktop
+// tests compare the two) and getentropy (the browser's crypto.getRandomValues).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace G_UTIL {
+
+class CSha256 {
+public:
+    using Digest = std::array<uint8_t, 32>;
+
+    static Digest Hash(std::span<const uint8_t> data);
+    // The plain C++ digest, whatever the build.
+    static Digest HashPortable(std::span<const uint8_t> data);
+    static std::string Hex(const Digest& digest);
+    // False when the system gives no random bytes.
+    static bool RandomBytes(std::span<uint8_t> out);
+};
+
+} // namespace G_UTIL

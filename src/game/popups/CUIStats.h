@@ -1,0 +1,43 @@
+#pragma once
+// The statistics and table-options popup, opened from the settings panel: the kept statistics, a line
+// chart of the net chips over the last 100 rounds, the switches of what the table shows (the strategy
+// coach, the deck's fingerprint and the Cut button), the keyboard keys, and the fairness records of the
+// last rounds, each checked again as it is shown. Registered with the popup registry (GetStats).
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Node;
+class Text;
+} // namespace engine
+
+class CUIStats : public engine::Component {
+public:
+    static constexpr size_t FAIRNESS_SHOWN = 2; // records listed, newest first
+
+    void Open();
+    void Close();
+    void Show(bool visible);
+    void OnClickClose();
+    void OnClickCoach();
+    void OnClickFairness();
+
+    // The texts it shows, for tests and tools.
+    static std::string SummaryText();
+    static std::string FairnessText(const std::vector<std::string>& records);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Init();
+    void Refresh();
+    void DrawChart();
+
+    bool mInit = false;
+    engine::Handle<engine::Node> mChart;
+    std::vector<engine::Handle<engine::Node>> mSegments;
+};

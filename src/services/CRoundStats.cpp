@@ -1,0 +1,145 @@
+#include "services/CRoundStats.h"
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+
+namespace {
+using Field = int64_t CRoundStats::*;
+struct NamedField {
+    const char* name;
+    Field field;
+};
+const std::array<NamedField, 12> FIELDS = {{
+    {"rounds", &CRoundStats::rounds},
+    {"won", &CRoundStats::won},
+    {"lost", &CRoundStats::lost},
+    {"pushed", &CRoundStats::pushed},
+    {"blackjacks", &CRoundStats::blackjacks},
+    {"doubles_won", &CRoundStats::doublesWon},
+    {"splits_won", &CRoundStats::splitsWon},
+    {"insurance_bought", &CRoundStats::insuranceBought},
+    {"insurance_paid", &CRoundStats::insurancePaid},
+    {"largest_win", &CRoundStats::largestWin},
+    {"coach_decisions", &CRoundStats::coachDecisions},
+    {"coach_agreed", &CRoundStats::coachAgreed},
+}};
+
+// A free key for a kept-aside copy: base, then base.1, base.2, ...
+std::string FreeKey(const engine::SettingsStore& store, const std::string& base) {
+    if (!store.HasKey(base))
+        return base;
+    for (int i = 1;; ++i) {
+        std::string k = base + "." + std::to_string(i);
+        if (!store.HasKey(k))
+            return k;
+    }
+}
+} // namespace
+
+CRoundStats& CRoundStats::GetInstance() {
+    static CRoundStats stats;
+    return stats;
+}
+
+void CRoundStats::AddRound(const Round& r) {
+    ++rounds;
+    if (r.net > 0)
+        ++won;
+    else if (r.net < 0)
+        ++lost;
+    else
+        ++pushed;
+    blackjacks += r.blackjack ? 1 : 0;
+    doublesWon += r.doublesWon;
+    splitsWon += r.splitsWon;
+    insuranceBought += r.insuranceBought ? 1 : 0;
+    insurancePaid += r.insurancePaid ? 1 : 0;
+    if (r.net > largestWin)
+        largestWin = r.net;
+    net.push_back(r.net);
+    while (net.size() > NET_HISTORY)
+        net.pop_front();
+}
+
+void CRoundStats::AddDecision(bool agreed) {
+    ++coachDecisions;
+    coachAgreed += agreed ? 1 : 0;
+}
+
+double CRoundStats::CoachAccuracy() const {
+    return coachDecisions > 0 ? static_cast<double>(coachAgreed) / static_cast<double>(coachDecisions) : -1.0;
+}
+
+std::string CRoundStats::ToJson() const {
+    nlohmann::ordered_json j;
+    for (const auto& f : FIELDS)
+        j[f.name] = this->*f.field;
+    const double accuracy = CoachAccuracy();
+    j["coach_accuracy"] = accuracy < 0 ? nlohmann::ordered_json(nullptr)
+                                       : nlohmann::ordered_json(std::round(accuracy * 1000) / 1000);
+    j["net_last_100"] = net;
+    return j.dump();
+}
+
+bool CRoundStats::FromJson(std::string_view text, CRoundStats& out, std::string& reason) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        reason = "not a JSON object";
+        return false;
+    }
+    CRoundStats s;
+    for (const auto& f : FIELDS) {
+        const auto it = j.find(f.name);
+        if (it == j.end())
+            continue; // a field added later reads as 0 from an older record
+        if (!it->is_number_integer() || it->get<int64_t>() < 0) {
+            reason = std::string("field ") + f.name + " is not a count";
+            return false;
+        }
+        s.*f.field = it->get<int64_t>();
+    }
+    if (const auto it = j.find("net_last_100"); it != j.end()) {
+        if (!it->is_array() || it->size() > NET_HISTORY) {
+            reason = "net_last_100 is not a list of at most 100 numbers";
+            return false;
+        }
+        for (const auto& v : *it) {
+            if (!v.is_number_integer()) {
+                reason = "net_last_100 holds something that is not a whole number";
+                return false;
+            }
+            s.net.push_back(v.get<int64_t>());
+        }
+    }
+    if (s.won + s.lost + s.pushed != s.rounds || s.coachAgreed > s.coachDecisions) {
+        reason = "the counts do not add up";
+        return false;
+    }
+    out = std::move(s);
+    return true;
+}
+
+void CRoundStats::Load(engine::SettingsStore* store) {
+    Clear();
+    if (!store || !store->HasKey(STORE_KEY))
+        return;
+    std::string reason = "not text";
+    const bool text = store->HoldsString(STORE_KEY);
+    const std::string raw = text ? store->GetString(STORE_KEY) : std::to_string(store->GetInt(STORE_KEY));
+    if (text && FromJson(raw, *this, reason))
+        return;
+    const std::string aside = FreeKey(*store, std::string(STORE_KEY) + ".damaged");
+    engine::Log::Error("statistics record unreadable (" + reason +
+                       "): starting empty, the old record kept as \"" + aside + "\"");
+    if (store->SetString(aside, raw))
+        store->DeleteKey(STORE_KEY);
+}
+
+bool CRoundStats::Save(engine::SettingsStore* store) const {
+    return store && store->SetString(STORE_KEY, ToJson());
+}

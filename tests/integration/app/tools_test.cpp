@@ -1,0 +1,126 @@
+// The tools of the real binary that print and exit: --advise, --house-edge, --stats, --fairness-log and
+// --verify-round. A round record is checked by the game and, independently, by Python's hashlib.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "support/RunCommand.h"
+#include "support/TestDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+using testing_support::RunResult;
+
+class Tools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = std::make_unique<testing_support::TestDir>("tools");
+        dir = mDir->Path();
+        fs::create_directories(dir / "data");
+    }
+    RunResult Tablora(const std::string& args) {
+        return testing_support::RunCommand(std::string(TABLORA_BINARY_DIR) + "/tablora --data-dir " +
+                                           (dir / "data").string() + " " + args);
+    }
+    // Plays rounds headless by standing on every hand (the headless clock deals the same cards each run).
+    RunResult PlayTwoRounds() {
+        std::ofstream(dir / "data" / "settings.json") << "{\"tac\": 1}\n";
+        std::ofstream(dir / "script.txt") << "wait 1.5\nkey 3\nkey space\nwait 9\nkey s\nwait 9\n"
+                                             "key space\nkey space\nwait 9\nkey s\nwait 9\n";
+        return Tablora("--headless --script " + (dir / "script.txt").string());
+    }
+    std::unique_ptr<testing_support::TestDir> mDir;
+    fs::path dir;
+};
+
+TEST_F(Tools, AdvisePrintsEachLegalActionAndTheBest) {
+    RunResult r = Tablora("--advise 'S8 H8 / C10'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "{\"stand\": -0.5183, \"hit\": -0.5118, \"split\": -0.3521, \"best\": \"split\"}\n");
+    r = Tablora("--advise 'S6 H5 / CA'");
+    EXPECT_EQ(r.output, "{\"stand\": -0.6340, \"hit\": 0.1729, \"double\": 0.2403, \"best\": \"double\"}\n");
+    // Cards seen elsewhere leave the deck.
+    EXPECT_NE(Tablora("--advise 'S8 H8 / C10 / D10 H10'").output, Tablora("--advise 'S8 H8 / C10'").output);
+    for (const char* bad : {"'S8 H8'", "'S8 H8 / C10 D10'", "'S8 X8 / C10'", "'S8 S8 / C10'",
+                            "'SK HQ D5 / C10'", "'S8 H8 / C10 / D10 / H2'"}) {
+        r = Tablora(std::string("--advise ") + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.output.find("--advise"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(Tools, HouseEdgeIsTheCoachsWholeDeckReturn) {
+    const RunResult r = Tablora("--house-edge");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "{\"expected_return\": 0.003737, \"percent\": 0.374}\n");
+}
+
+TEST_F(Tools, StatsAndRecordsOfPlayedRounds) {
+    RunResult r = Tablora("--stats");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("\"rounds\":0"), std::string::npos) << r.output;
+    EXPECT_EQ(Tablora("--fairness-log").output, "");
+
+    r = PlayTwoRounds();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("round: player "), std::string::npos);
+    r = Tablora("--stats");
+    EXPECT_NE(r.output.find("\"rounds\":2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"coach_decisions\":"), std::string::npos);
+
+    const RunResult log = Tablora("--fairness-log");
+    ASSERT_EQ(log.status, 0);
+    const std::string first = log.output.substr(0, log.output.find('\n'));
+    ASSERT_EQ(first.substr(0, 3), "v1 ");
+    EXPECT_EQ(std::count(log.output.begin(), log.output.end(), '\n'), 2);
+    r = Tablora("--verify-round '" + first + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    // The same check in a few lines of Python (as the README shows it).
+    std::ofstream(dir / "verify.py")
+        << "import hashlib, sys\n"
+           "v, commit, salt, cut, *rest = sys.argv[1].split()\n"
+           "bar = rest.index('|'); order, dealt = rest[:bar], rest[bar + 1:]\n"
+           "assert v == 'v1' and len(order) == 52 == len(set(order))\n"
+           "assert hashlib.sha256(bytes.fromhex(salt) + ' '.join(order).encode()).hexdigest() == commit\n"
+           "assert dealt == [order[(int(cut) + i) % 52] for i in range(len(dealt))]\n"
+           "print('fair')\n";
+    const RunResult py =
+        testing_support::RunCommand("python3 " + (dir / "verify.py").string() + " '" + first + "'");
+    EXPECT_EQ(py.status, 0) << py.output;
+    EXPECT_EQ(py.output, "fair\n");
+
+    // A changed cut fails both checks.
+    std::string bad = first;
+    const size_t cutAt = 3 + 64 + 1 + 32 + 1;
+    const size_t cutEnd = bad.find(' ', cutAt);
+    const int cut = std::stoi(bad.substr(cutAt, cutEnd - cutAt));
+    bad.replace(cutAt, cutEnd - cutAt, std::to_string(cut % 51 + 1));
+    r = Tablora("--verify-round '" + bad + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("not verified: dealt card 1"), std::string::npos) << r.output;
+    EXPECT_NE(
+        testing_support::RunCommand("python3 " + (dir / "verify.py").string() + " '" + bad + "'").status, 0);
+}
+
+TEST_F(Tools, ADamagedStatisticsRecordPrintsAsEmpty) {
+    std::ofstream(dir / "data" / "settings.json") << "{\"stats\": \"{\\\"rounds\\\": 3\", \"uc\": \"abc\"}\n";
+    const RunResult r = Tablora("--stats");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("unreadable"), std::string::npos);
+    EXPECT_NE(r.output.find("\"rounds\":0"), std::string::npos);
+    std::ifstream in(dir / "data" / "settings.json");
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("\"uc\": \"abc\""), std::string::npos) << "a tool writes nothing";
+}
+
+TEST_F(Tools, ToolsAreOneAtATime) {
+    EXPECT_EQ(Tablora("--stats --house-edge").status, 2);
+    EXPECT_EQ(Tablora("--verify-round").status, 2);
+}
+} // namespace

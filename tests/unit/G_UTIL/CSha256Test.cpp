@@ -1,0 +1,48 @@
+#include "G_UTIL/CSha256.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using G_UTIL::CSha256;
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+// FIPS 180-2 test vectors, through both the build's digest and the plain C++ one.
+TEST(Sha256Test, PublishedVectors) {
+    struct Vector {
+        std::string message, digest;
+    };
+    const Vector vectors[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1'000'000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const Vector& v : vectors) {
+        EXPECT_EQ(CSha256::Hex(CSha256::Hash(Bytes(v.message))), v.digest) << v.message.size();
+        EXPECT_EQ(CSha256::Hex(CSha256::HashPortable(Bytes(v.message))), v.digest) << v.message.size();
+    }
+}
+
+// Every length around the block and padding boundaries gives the same digest both ways.
+TEST(Sha256Test, PortableMatchesOpenSslAtEveryLength) {
+    std::vector<uint8_t> data;
+    for (size_t n = 0; n <= 300; ++n) {
+        EXPECT_EQ(CSha256::HashPortable(data), CSha256::Hash(data)) << n;
+        data.push_back(static_cast<uint8_t>(n * 131 + 7));
+    }
+}
+
+TEST(Sha256Test, RandomBytesDiffer) {
+    std::array<uint8_t, 16> a{}, b{};
+    ASSERT_TRUE(CSha256::RandomBytes(a));
+    ASSERT_TRUE(CSha256::RandomBytes(b));
+    EXPECT_NE(a, b);
+}
+} // namespace
