@@ -18,7 +18,6 @@ PKGS=(
   libsdl2-mixer-dev
   libssl-dev
   libcurl4-openssl-dev
-  libpcre2-dev
   nlohmann-json3-dev
   libcairo2-dev # asset generation only
   # fonts: the game's faces (core), the generators' Condensed faces (extra), glyphs DejaVu lacks (nanum)
