@@ -306,6 +306,7 @@ private:
     // Dealer turn.
     void StartDealerStep();
     void OpenDealerCard();
+    void PlayDealerBlackJack();
     void OnOpenDealerCardDone(CCardClip* card);
     void StartDealerHit();
     void GetDealerCardMore();
@@ -326,6 +327,7 @@ private:
     void OnDrawChip1();
     void OnDrawChip2();
     void ShowMoney(bool withEffect);
+    void PlayChipGet();
     void OnWinSoundDone(int32_t soundId);
     void OnLoseSoundDone(int32_t soundId);
     void OnSaveResult(bool isSucceeded);

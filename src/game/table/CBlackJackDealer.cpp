@@ -26,21 +26,32 @@ void CBlackJack::StartDealerStep() {
 void CBlackJack::OpenDealerCard() {
     if (!Expect(GS_DEALER_STEP, "the hole card's turn"))
         return;
+    mBlackJack.GetScore(false, 0, mDealerScore);
+    const bool blackJack = Rules::IsBlackJack(mDealerScore);
     CCardClip* hole = GetDealerCard(1);
     if (!hole) {
+        if (blackJack)
+            PlayDealerBlackJack();
         OnOpenDealerCardDone(nullptr);
         return;
     }
     hole->FlipToFront(mBlackJack.GetDealerCard()[1], engine::Bind(this, &CBlackJack::OnOpenDealerCardDone));
+    // The sting comes with the face, halfway through the turn, not after it.
+    if (blackJack)
+        After(CCardClip::FLIP_HALF_TIME, &CBlackJack::PlayDealerBlackJack);
+}
+
+void CBlackJack::PlayDealerBlackJack() {
+    if (!Expect(GS_DEALER_STEP, "the dealer's blackjack"))
+        return;
+    if (auto* sound = GetSoundManager())
+        sound->PlayEffect(SOUND_BLACKJACK, false, true);
 }
 
 void CBlackJack::OnOpenDealerCardDone(CCardClip*) {
     if (!Expect(GS_DEALER_STEP, "the hole card"))
         return;
     UpdateDealerScore(false);
-    if (Rules::IsBlackJack(mDealerScore))
-        if (auto* sound = GetSoundManager())
-            sound->PlayEffect(SOUND_BLACKJACK, false, true);
     bool allBust = true;
     for (int32_t i = 0; i < mGameCount; ++i)
         allBust = allBust && mBlackJack.IsBurst(true, i);

@@ -12,6 +12,11 @@
 #include "services/SOUND_MANAGER/CSoundManager.h"
 
 using Rules = BLACK_JACK::CBlackJackRules;
+
+namespace {
+// A returning stack glides 0.5 s out-quint: at 0.25 s it has covered 97 % of the way and reads as landed.
+constexpr float CHIP_LANDS = 0.25f;
+} // namespace
 using BLACK_JACK::CBJScoreInfo;
 
 void CBlackJack::StartResultStep() {
@@ -112,6 +117,7 @@ void CBlackJack::OnResultStepDealyDone() {
                 mBetUI->ChipToPlayer1(engine::Bind(this, &CBlackJack::OnDrawChip1));
             else
                 mBetUI->ChipToPlayer2(engine::Bind(this, &CBlackJack::OnDrawChip2));
+            After(CHIP_LANDS, &CBlackJack::PlayChipGet);
             break;
         case Rules::Outcome::LOSS:
             if (isFirst)
@@ -161,6 +167,7 @@ void CBlackJack::Chip1ToPlayer() {
     if (!Expect(GS_RESULT, __func__))
         return;
     mBetUI->ChipToPlayer1(engine::Bind(this, &CBlackJack::OnChip1ToPlayerDone));
+    After(CHIP_LANDS, &CBlackJack::PlayChipGet);
 }
 
 void CBlackJack::Chip2ToPlayer() {
@@ -219,10 +226,15 @@ void CBlackJack::SetResultLine(const std::string& text) {
         t->SetText(text);
 }
 
-void CBlackJack::ShowMoney(bool withEffect) {
-    if (withEffect)
-        if (auto* sound = GetSoundManager())
-            sound->PlayEffect(SOUND_BLACKJACK_CHIPGET, false, true);
+void CBlackJack::PlayChipGet() {
+    if (!Expect(GS_RESULT, "the chips' landing"))
+        return;
+    if (auto* sound = GetSoundManager())
+        sound->PlayEffect(SOUND_BLACKJACK_CHIPGET, false, true);
+}
+
+void CBlackJack::ShowMoney(bool) {
+    // The chip sound came when the stack visibly landed (PlayChipGet), before its glide ends.
     // The counter shows what the round paid back, once: a second stack arriving (a split round) does not
     // start it again from 0.
     if (mOnMoneyShow)

@@ -155,8 +155,8 @@ TEST_F(Timeline, MusicAndEffectsOfAWinningRound) {
         "cmove", "cflip", "cmove", "cmove", "cmove",          // second player card, the hole card
         "cflip", "click",                                     // Stand: the hole card turns
         "chipmove", "win",                                    // settlement: the dealer pays, the win tune
-        "chipmove",                                           // the stack goes to the player
-        "cflip", "cflip", "cflip", "cflip", "chipget",        // it arrives: cards face down, chips got
+        "chipmove", "chipget",                                // the stack goes to the player and lands
+        "cflip", "cflip", "cflip", "cflip",                   // its glide ends: cards face down
         "cmove", "cmove", "cmove", "cmove",                   // cards to the middle
         "cmove", "cmove", "cmove", "cmove"};                  // and to the discard; the music was ducked
     // clang-format on
@@ -214,4 +214,41 @@ TEST_F(Timeline, InsuranceBoughtPlaysItsMusic) {
     EXPECT_TRUE(InOrder(Played(from), {"bgb", "chipmove"})) << Join(Played(from));
 }
 
+} // namespace
+
+namespace {
+class TimelineSting : public table_test::TableTest {};
+
+// The sounds that belong to a picture come with it: the dealer's blackjack sting when the hole card's
+// face shows (halfway through its turn), the chips' sound when the returning stack lands.
+TEST_F(TimelineSting, SoundsComeWithWhatTheyBelongTo) {
+    auto playedCount = [&](const std::string& name) {
+        int n = 0;
+        for (const auto& entry : t.audio().GetPlayLog())
+            n += entry.find(name) != std::string::npos;
+        return n;
+    };
+    Run("shoe SK DK S9 DA C2 C3\nclick betting/bet1/bet3\nclick gameButton/deal");
+    ASSERT_TRUE(UntilState(CBlackJack::GS_DEALER_STEP));
+    const CCardClip* hole = nullptr;
+    for (const CCardClip* c : table->GetDealerCardList())
+        if (c->IsVisible() && c->GetCardIndex() == 1)
+            hole = c;
+    ASSERT_NE(hole, nullptr);
+    const engine::SpritePtr face =
+        table->GetCardSprites()[static_cast<size_t>(table->GetRules().GetDealerCard()[1])];
+    int faceFrame = -1, stingFrame = -1;
+    const int before = playedCount("/bj");
+    for (int frame = 0; frame < 120 && (faceFrame < 0 || stingFrame < 0); ++frame) {
+        t.Step();
+        if (faceFrame < 0 && hole->GetShownSprite() == face)
+            faceFrame = frame;
+        if (stingFrame < 0 && playedCount("/bj") > before)
+            stingFrame = frame;
+    }
+    ASSERT_GE(faceFrame, 0);
+    ASSERT_GE(stingFrame, 0);
+    EXPECT_LE(std::abs(stingFrame - faceFrame), 1)
+        << "face at frame " << faceFrame << ", sting at " << stingFrame;
+}
 } // namespace
