@@ -421,6 +421,12 @@ const BLACK_JACK::CBlackJackGame::CardList& CBlackJack::CurrentHand() const {
     return hand ? *hand : none;
 }
 
+bool CBlackJack::SavesWork() const {
+    // While saves fail no new stake is taken, in a round already running too: a double, a split or
+    // insurance kept only in memory would vanish at a restart.
+    return !CUserData::GetInstance().GetSaveFailure().has_value();
+}
+
 void CBlackJack::TakeCredit(int64_t credit) {
     mJournal.Stake(credit); // taken and journaled in one write
 }

@@ -228,6 +228,8 @@ private:
     // Set up and not shut down: the entry points of a round act only then.
     bool IsLive() const;
     int64_t Credit() const;
+    // The last save reached storage (or none failed yet).
+    bool SavesWork() const;
     // The hand being played and its cards.
     const BLACK_JACK::CBlackJackGame::CardList& CurrentHand() const;
     // Chips bought while a bet waits make that bet dealable at once.

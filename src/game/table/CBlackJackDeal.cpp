@@ -90,7 +90,7 @@ void CBlackJack::OnStartGameDone() {
         StartDealerStep();
     } else if (Rules::DealerPeeks(mBlackJack.GetDealerFirstCardScore())) {
         StartDealerCheck();
-    } else if (Rules::OffersInsurance(mBlackJack.CheckInsurance(), Credit(), mTotalBet)) {
+    } else if (SavesWork() && Rules::OffersInsurance(mBlackJack.CheckInsurance(), Credit(), mTotalBet)) {
         StartInsurance();
     } else {
         StartPlayerStep(false);

@@ -17,7 +17,8 @@ bool CBlackJack::CanHit() const {
 }
 
 bool CBlackJack::CanDoubleDown() const {
-    return CanHit() && Rules::CanDoubleDown(CurrentHand(), mGameCount, mDoubleDown, Credit(), mTotalBet);
+    return CanHit() && SavesWork() &&
+           Rules::CanDoubleDown(CurrentHand(), mGameCount, mDoubleDown, Credit(), mTotalBet);
 }
 
 void CBlackJack::StartPlayerStep(bool autoHit) {

@@ -18,7 +18,7 @@ constexpr float SPLIT_PAUSE = 0.3f;
 } // namespace
 
 bool CBlackJack::CanSplit() const {
-    return CanHit() && Rules::CanSplit(CurrentHand(), mGameCount, Credit(), mTotalBet);
+    return CanHit() && SavesWork() && Rules::CanSplit(CurrentHand(), mGameCount, Credit(), mTotalBet);
 }
 
 void CBlackJack::StartSplitStep() {

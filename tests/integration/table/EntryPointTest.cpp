@@ -7,6 +7,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "integration/table/TableFixture.h"
+#include "support/FullDisk.h"
 
 namespace {
 using table_test::TableTest;
@@ -102,6 +103,25 @@ TEST_F(EntryPoints, SplitIsDarkAndRefusedWhenTheCreditCannotCoverTheSecondStake)
     table->StartSplitStep();
     EXPECT_EQ(table->GetGameCount(), 1);
     EXPECT_EQ(Credit(), 50);
+}
+
+TEST_F(EntryPoints, NoNewStakeWhileSavesFail) {
+    // A pair of fives: both a split and a double down would be allowed.
+    Deal("S5 D9 H5 D8 C2 C3");
+    ASSERT_TRUE(table->CanSplit() && table->CanDoubleDown());
+    {
+        testing_support::FullDisk full;
+        EXPECT_FALSE(CUserData::GetInstance().Save());
+        EXPECT_FALSE(table->CanSplit());
+        EXPECT_FALSE(table->CanDoubleDown());
+        table->StartSplitStep();
+        table->OnPlayerDoubleDown();
+        EXPECT_EQ(table->GetGameCount(), 1);
+        EXPECT_EQ(table->GetTotalBet(), 100);
+        EXPECT_EQ(Credit(), 900);
+    }
+    EXPECT_TRUE(CUserData::GetInstance().Save()) << "space again";
+    EXPECT_TRUE(table->CanDoubleDown());
 }
 
 TEST_F(EntryPoints, InsuranceIsAnsweredOnceAndOnlyWhenAsked) {
