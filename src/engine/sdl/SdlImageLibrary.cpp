@@ -1,5 +1,20 @@
 #include "engine/sdl/SdlImageLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build links the library itself (no dlopen in wasm): it is always there.
+#include <string>
+
+namespace engine {
+bool SdlImageLibrary::Load(std::string&) {
+    return true;
+}
+bool SdlImageLibrary::IsLoaded() {
+    return true;
+}
+} // namespace engine
+
+#else
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -84,3 +99,5 @@ int SDLCALL IMG_SavePNG(SDL_Surface* surface, const char* file) {
     return Ready(true) ? gFunctions.SavePNG(surface, file) : -1;
 }
 }
+
+#endif // __EMSCRIPTEN__

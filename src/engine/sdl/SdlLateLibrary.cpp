@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlLateLibrary.h"
 
+#ifndef __EMSCRIPTEN__ // the browser build links its libraries
 #include <dlfcn.h>
 
 namespace engine::sdl {
@@ -28,3 +29,5 @@ bool OpenLibrary(const std::string& name, const std::vector<const char*>& symbol
 }
 
 } // namespace engine::sdl
+
+#endif // __EMSCRIPTEN__

@@ -1,5 +1,21 @@
 #include "engine/sdl/SdlMixerLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build links the library itself (no dlopen in wasm): it is always there.
+#include <string>
+
+namespace engine {
+bool SdlMixerLibrary::Load(std::string&) {
+    return true;
+}
+bool SdlMixerLibrary::IsLoaded() {
+    return true;
+}
+void SdlMixerLibrary::SetName(const std::string&) {}
+} // namespace engine
+
+#else
+
 #include "engine/sdl/SdlLateLibrary.h"
 
 #include <SDL.h>
@@ -289,3 +305,5 @@ const SDL_version* SDLCALL Mix_Linked_Version(void) {
     return Ready(true) ? gFunctions.Linked_Version() : nullptr;
 }
 }
+
+#endif // __EMSCRIPTEN__

@@ -28,6 +28,11 @@ AudioDevice* SdlBackend::GetPlayingAudio() const {
 void SdlBackend::StartMixerLoad() {
     if (mSoundStarted || mMixerLoad.joinable())
         return;
+#ifdef __EMSCRIPTEN__
+    // Linked in the browser build, and no threads there: ready at once.
+    mMixerLoadDone.store(true, std::memory_order_release);
+    return;
+#endif
     mMixerLoad = std::thread([this] {
         std::string error; // reported by the card's opening, which tries once more
         SdlMixerLibrary::Load(error);
