@@ -43,6 +43,7 @@ PKGS=(
   xfonts-base # SDL's X11 message window draws with core X fonts; without them it cannot show
   bc
   ffmpeg # EBU R128 true peak and loudness of the packaged sounds (e2e_recorded_mix)
+  sox    # encodes a sound to Ogg for the clip loader's test (the browser build's sounds are Ogg)
   imagemagick
   # packaging: the menu entry's check, the .deb's library dependencies and CPack's file probe
   desktop-file-utils
