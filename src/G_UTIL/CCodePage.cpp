@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include "G_UTIL/CCp949.h"
+#include "G_UTIL/CUtf8.h"
 
 namespace G_UTIL {
 
@@ -31,43 +32,6 @@ bool IsAscii(std::span<const uint8_t> bytes) {
         }
     }
     return true;
-}
-
-// Length of the well-formed UTF-8 sequence at the start of s, or 0 when it is not one.
-size_t Utf8SequenceLength(std::span<const uint8_t> s, char32_t* codePoint) {
-    const uint8_t b0 = s[0];
-    size_t len;
-    char32_t cp;
-    if (b0 < 0x80) {
-        *codePoint = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < len) {
-        return 0;
-    }
-    for (size_t i = 1; i < len; ++i) {
-        if ((s[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    *codePoint = cp;
-    return len;
 }
 
 class Iconv {
@@ -145,7 +109,7 @@ std::optional<std::vector<uint8_t>> CCodePage::Encode(std::string_view utf8, int
             return 0;
         }
         char32_t cp;
-        const size_t len = Utf8SequenceLength(rest, &cp);
+        const size_t len = CUtf8::Decode(rest, cp);
         return len == 0 ? 1 : len; // one '?' per character, or per stray byte
     });
     return out;
@@ -182,7 +146,7 @@ std::string CCodePage::SanitiseUtf8(std::span<const uint8_t> bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         char32_t cp;
-        const size_t len = Utf8SequenceLength(bytes.subspan(i), &cp);
+        const size_t len = CUtf8::Decode(bytes.subspan(i), cp);
         if (len == 0) {
             out += REPLACEMENT_UTF8;
             ++i;
@@ -201,7 +165,7 @@ std::u16string CCodePage::Utf8ToUtf16(std::string_view utf8) {
     size_t i = 0;
     while (i < bytes.size()) {
         char32_t cp;
-        size_t len = Utf8SequenceLength(bytes.subspan(i), &cp);
+        size_t len = CUtf8::Decode(bytes.subspan(i), cp);
         if (len == 0) {
             cp = 0xFFFD;
             len = 1;
@@ -230,21 +194,7 @@ std::string CCodePage::Utf16ToUtf8(std::u16string_view utf16) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
+        CUtf8::Append(out, cp);
     }
     return out;
 }

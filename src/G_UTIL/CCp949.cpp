@@ -1,5 +1,7 @@
 #include "G_UTIL/CCp949.h"
 
+#include "G_UTIL/CUtf8.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -27,61 +29,6 @@ const std::vector<Cp949Pair>& EncodeTable() {
     return table.pairs;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-// The UTF-8 sequence at the start of s: its length and code point when well formed; 0 when it is not;
-// and whether it is the start of a well-formed sequence that the end of the text cuts short.
-size_t Utf8Sequence(std::string_view s, char32_t& cp, bool& cutShort) {
-    cutShort = false;
-    const auto b0 = uint8_t(s[0]);
-    size_t len;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < len; ++i) {
-        if (i == s.size()) {
-            cutShort = true;
-            return 0;
-        }
-        const auto b = uint8_t(s[i]);
-        // The second byte's range also rules out overlong forms, surrogates and code points past U+10FFFF.
-        const uint8_t lo = i > 1 ? 0x80 : b0 == 0xE0 ? 0xA0 : b0 == 0xF0 ? 0x90 : 0x80;
-        const uint8_t hi = i > 1 ? 0xBF : b0 == 0xED ? 0x9F : b0 == 0xF4 ? 0x8F : 0xBF;
-        if (b < lo || b > hi)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return len;
-}
-
 } // namespace
 
 std::vector<uint8_t> CCp949::Encode(std::string_view utf8) {
@@ -92,7 +39,8 @@ std::vector<uint8_t> CCp949::Encode(std::string_view utf8) {
     while (i < utf8.size()) {
         char32_t cp = 0;
         bool cutShort = false;
-        const size_t len = Utf8Sequence(utf8.substr(i), cp, cutShort);
+        const auto rest = std::span(reinterpret_cast<const uint8_t*>(utf8.data()) + i, utf8.size() - i);
+        const size_t len = CUtf8::Decode(rest, cp, &cutShort);
         if (len == 0) {
             out.push_back('?');
             if (cutShort)
@@ -135,7 +83,7 @@ std::string CCp949::Decode(std::span<const uint8_t> bytes) {
             const auto it = std::lower_bound(std::begin(kCp949Pairs), std::end(kCp949Pairs), code,
                                              [](const Cp949Pair& p, uint16_t c) { return p.bytes < c; });
             if (it != std::end(kCp949Pairs) && it->bytes == code) {
-                AppendUtf8(out, it->codePoint);
+                CUtf8::Append(out, it->codePoint);
                 i += 2;
                 continue;
             }
