@@ -18,85 +18,57 @@ bool SdlImageLibrary::IsLoaded() {
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <atomic>
-#include <mutex>
-#include <type_traits>
-#include <vector>
-
 #include "engine/sdl/SdlLateLibrary.h"
 
 namespace engine {
 namespace {
 
 struct Functions {
-    int (*Init)(int flags) = nullptr;
-    void (*Quit)() = nullptr;
-    SDL_Surface* (*Load)(const char* file) = nullptr;
-    int (*SavePNG)(SDL_Surface* surface, const char* file) = nullptr;
+    int (*Init)(int flags);
+    void (*Quit)();
+    SDL_Surface* (*Load)(const char* file);
+    int (*SavePNG)(SDL_Surface* surface, const char* file);
 };
 
-std::mutex gLoadMutex;
-Functions gFunctions;
-std::atomic<bool> gLoaded{false};
+sdl::LateLibrary<Functions> gLibrary{SdlImageLibrary::kDefaultName};
 
 bool Ready(bool open) {
-    if (gLoaded.load(std::memory_order_acquire))
-        return true;
-    if (!open)
-        return false;
-    std::string error;
-    if (SdlImageLibrary::Load(error))
-        return true;
-    SDL_SetError("%s", error.c_str());
-    return false;
+    return gLibrary.Ready(open, SdlImageLibrary::Load);
+}
+
+const Functions& F() {
+    return gLibrary.Get();
 }
 
 } // namespace
 
 bool SdlImageLibrary::IsLoaded() {
-    return gLoaded.load(std::memory_order_acquire);
+    return gLibrary.IsLoaded();
 }
 
 bool SdlImageLibrary::Load(std::string& error) {
-    std::lock_guard<std::mutex> lock(gLoadMutex);
-    if (gLoaded.load(std::memory_order_relaxed))
-        return true;
-    std::vector<void*> found;
-    if (!sdl::OpenLibrary(kDefaultName, {"IMG_Init", "IMG_Quit", "IMG_Load", "IMG_SavePNG"}, found, error))
-        return false;
-    Functions f;
-    size_t next = 0;
-    auto take = [&](auto& fn) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(found[next++]);
-    };
-    take(f.Init);
-    take(f.Quit);
-    take(f.Load);
-    take(f.SavePNG);
-    gFunctions = f;
-    gLoaded.store(true, std::memory_order_release);
-    return true;
+    return gLibrary.Load({"IMG_Init", "IMG_Quit", "IMG_Load", "IMG_SavePNG"}, error);
 }
 
 } // namespace engine
 
-using engine::gFunctions;
+using engine::F;
 using engine::Ready;
 
 // SDL_image's own functions, as SDL_image.h declares them.
 extern "C" {
 int SDLCALL IMG_Init(int flags) {
-    return Ready(true) ? gFunctions.Init(flags) : 0;
+    return Ready(true) ? F().Init(flags) : 0;
 }
 void SDLCALL IMG_Quit(void) {
     if (Ready(false))
-        gFunctions.Quit();
+        F().Quit();
 }
 SDL_Surface* SDLCALL IMG_Load(const char* file) {
-    return Ready(true) ? gFunctions.Load(file) : nullptr;
+    return Ready(true) ? F().Load(file) : nullptr;
 }
 int SDLCALL IMG_SavePNG(SDL_Surface* surface, const char* file) {
-    return Ready(true) ? gFunctions.SavePNG(surface, file) : -1;
+    return Ready(true) ? F().SavePNG(surface, file) : -1;
 }
 }
 

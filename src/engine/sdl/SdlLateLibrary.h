@@ -1,7 +1,13 @@
 #pragma once
 // Opening a library at run time, for the SDL companions that are not linked (SdlMixerLibrary,
 // SdlImageLibrary): the library by name and every symbol the caller lists, all or nothing.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine::sdl {
@@ -10,5 +16,59 @@ namespace engine::sdl {
 // false with why in `error` ("cannot load NAME: ...", or the symbols it lacks).
 bool OpenLibrary(const std::string& name, const std::vector<const char*>& symbols, std::vector<void*>& found,
                  std::string& error);
+
+// One late library's functions: `Functions` is a struct of function pointers declared in the order of
+// the symbols Load is given. Opened once, then read from any thread without a lock.
+template <class Functions> class LateLibrary {
+    static_assert(std::is_trivially_copyable_v<Functions>);
+
+public:
+    explicit LateLibrary(std::string name) : mName(std::move(name)) {}
+
+    bool Load(const std::vector<const char*>& symbols, std::string& error) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mLoaded.load(std::memory_order_relaxed))
+            return true;
+        if (symbols.size() * sizeof(void*) != sizeof(Functions)) {
+            error = mName + ": the symbol list does not match the function table";
+            return false;
+        }
+        std::vector<void*> found;
+        if (!OpenLibrary(mName, symbols, found, error))
+            return false;
+        // dlsym's answers are the functions' addresses; POSIX makes them convertible to function pointers.
+        std::memcpy(&mFunctions, found.data(), sizeof(Functions));
+        mLoaded.store(true, std::memory_order_release);
+        return true;
+    }
+
+    // Whether the functions can be called; `open`: try to open the library first with `load` (a
+    // failure becomes SDL's error, so the caller's SDL-style failure says why).
+    template <class Load> bool Ready(bool open, Load load) {
+        if (IsLoaded())
+            return true;
+        if (!open)
+            return false;
+        std::string error;
+        if (load(error))
+            return true;
+        SDL_SetError("%s", error.c_str());
+        return false;
+    }
+
+    bool IsLoaded() const { return mLoaded.load(std::memory_order_acquire); }
+    const Functions& Get() const { return mFunctions; }
+    // Takes effect at the next Load that opens.
+    void SetName(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mName = name;
+    }
+
+private:
+    std::mutex mMutex;
+    std::string mName;
+    Functions mFunctions{};
+    std::atomic<bool> mLoaded{false};
+};
 
 } // namespace engine::sdl
