@@ -25,15 +25,6 @@ std::string IconvName(int codePage) {
     }
 }
 
-bool IsAscii(std::span<const uint8_t> bytes) {
-    for (uint8_t b : bytes) {
-        if (b >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class Iconv {
 public:
     Iconv(const std::string& to, const std::string& from) : mCd(iconv_open(to.c_str(), from.c_str())) {}
@@ -92,11 +83,11 @@ std::optional<std::vector<uint8_t>> CCodePage::Encode(std::string_view utf8, int
         std::string clean = SanitiseUtf8(in);
         return std::vector<uint8_t>(clean.begin(), clean.end());
     }
-#ifdef __EMSCRIPTEN__
+    // The table made from glibc's iconv, on every platform: the browser's libc cannot encode CP949, and
+    // glibc itself stops at a stray 0xFC or 0xFD in the text, losing the rest of it.
     if (codePage == CP_KOREAN) {
-        return CCp949::Encode(utf8); // the browser's libc (musl) cannot encode CP949
+        return CCp949::Encode(utf8);
     }
-#endif
     Iconv cd(IconvName(codePage), "UTF-8");
     if (!cd.Ok()) {
         return std::nullopt;
@@ -119,14 +110,10 @@ std::optional<std::string> CCodePage::Decode(std::span<const uint8_t> bytes, int
     if (codePage == CP_UTF8) {
         return SanitiseUtf8(bytes);
     }
-    if (codePage == CP_KOREAN && IsAscii(bytes)) {
-        return std::string(bytes.begin(), bytes.end()); // CP949 is ASCII below 0x80
-    }
-#ifdef __EMSCRIPTEN__
+    // As for Encode; glibc also swallows the byte after some invalid pairs.
     if (codePage == CP_KOREAN) {
         return CCp949::Decode(bytes);
     }
-#endif
     Iconv cd("UTF-8", IconvName(codePage));
     if (!cd.Ok()) {
         return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // Text codecs of the library, on glibc iconv. Text at G_UTIL's interfaces is UTF-8 in std::string; this
 // class turns it into code page bytes and back, and into the 16-bit characters that CStringParser counts.
-// Code page numbers: 949 "CP949" (the Korean double-byte code page), 65001 UTF-8, 20127 ASCII, 1200
-// UTF-16LE, any other n is tried as iconv's "CP<n>".
+// Code page numbers: 949 "CP949" (the Korean double-byte code page, from CCp949's table made with
+// iconv), 65001 UTF-8, 20127 ASCII, 1200 UTF-16LE, any other n is tried as iconv's "CP<n>".
 // Replacement rules, so that every output is well formed: a character the code page cannot hold
 // encodes as '?'; bytes that are not valid in the code page decode as U+FFFD.
 #include <cstdint>
