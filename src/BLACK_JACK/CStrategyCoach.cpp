@@ -264,13 +264,29 @@ double CStrategyCoach::Hit(Deck& deck, int32_t up, int32_t hard, bool ace, bool 
             ev += p * Bust(deck, up, splitHand);
             continue;
         }
-        ev += p * Play(deck, up, h, ace || r == ACE, splitHand);
+        ev += p * (mRules.chartForThreeCards ? PlayByChart(deck, up, h, ace || r == ACE, splitHand)
+                                             : Play(deck, up, h, ace || r == ACE, splitHand));
         deck.Add(r);
     }
     return ev;
 }
 
-double CStrategyCoach::Double(Deck& deck, int32_t up, int32_t hard, bool ace) {
+double CStrategyCoach::PlayByChart(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand) {
+    const int32_t best = Best(hard, ace);
+    const int32_t dealer = Value(up) == 1 ? 11 : Value(up);
+    bool stand = best >= 19 || (best == 18 && (!ace || hard + 10 > 21 || dealer <= 8 || dealer == 11));
+    if (!ace || hard + 10 > 21) // hard totals
+        stand = best >= 17 || (best >= 13 && dealer <= 6) || (best == 12 && dealer >= 4 && dealer <= 6);
+    return stand || best == 21 ? Stand(deck, up, best) : Hit(deck, up, hard, ace, splitHand);
+}
+
+bool CStrategyCoach::MayDouble(int32_t hard, bool ace, bool splitHand) const {
+    if (splitHand && !mRules.doubleAfterSplit)
+        return false;
+    return mRules.doubleAnyTwo || (hard <= 11 && !ace);
+}
+
+double CStrategyCoach::Double(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand) {
     double ev = 0;
     for (int32_t r = 0; r < RANKS; ++r) {
         if (deck.count[static_cast<size_t>(r)] == 0)
@@ -278,7 +294,12 @@ double CStrategyCoach::Double(Deck& deck, int32_t up, int32_t hard, bool ace) {
         const double p = DrawChance(deck, up, r);
         deck.Remove(r);
         const int32_t h = hard + Value(r);
-        ev += p * (h > 21 ? -1.0 : Stand(deck, up, Best(h, ace || r == ACE)));
+        if (h > 21) {
+            deck.Add(r);
+            ev += p * Bust(deck, up, splitHand);
+            continue;
+        }
+        ev += p * Stand(deck, up, Best(h, ace || r == ACE));
         deck.Add(r);
     }
     return 2 * ev;
@@ -293,12 +314,16 @@ double CStrategyCoach::Split(Deck& deck, int32_t up, int32_t pairRank) {
         deck.Remove(r);
         const int32_t hard = Value(pairRank) + Value(r);
         const bool ace = pairRank == ACE || r == ACE;
-        if (Best(hard, ace) == 21)
+        if (Best(hard, ace) == 21) {
             ev += p * (mRules.blackjackAfterSplit ? 1.5 : Stand(deck, up, 21));
-        else if (pairRank == ACE && !mRules.hitSplitAces)
+        } else if (pairRank == ACE && !mRules.hitSplitAces) {
             ev += p * Stand(deck, up, Best(hard, ace));
-        else
-            ev += p * Play(deck, up, hard, ace, true);
+        } else {
+            double v = Play(deck, up, hard, ace, true);
+            if (pairRank != ACE && MayDouble(hard, ace, true))
+                v = std::max(v, Double(deck, up, hard, ace, true));
+            ev += p * v;
+        }
         deck.Add(r);
     }
     return 2 * ev;
@@ -326,9 +351,11 @@ void CStrategyCoach::Evaluate(Deck& deck, int32_t up, const std::vector<int32_t>
     out.ev[ACTION_STAND] = Stand(deck, up, best);
     out.legal[ACTION_HIT] = true;
     out.ev[ACTION_HIT] = Hit(deck, up, hard, ace, splitHand);
-    if (!splitHand && two && (mRules.doubleAnyTwo || (hard <= 11 && !ace))) {
+    // Split aces never double: where they draw on they hit or stand.
+    const bool splitAces = splitHand && handRanks[0] == ACE;
+    if (two && !splitAces && MayDouble(hard, ace, splitHand)) {
         out.legal[ACTION_DOUBLE] = true;
-        out.ev[ACTION_DOUBLE] = Double(deck, up, hard, ace);
+        out.ev[ACTION_DOUBLE] = Double(deck, up, hard, ace, splitHand);
     }
     if (!splitHand && two && handRanks[0] == handRanks[1]) {
         out.legal[ACTION_SPLIT] = true;

@@ -6,6 +6,7 @@
 //   after the peek found no blackjack); double on the first two cards of an unsplit hand totalling 11 or
 //   less with no ace; one split, split aces take more cards, no double after a split; a two-card 21 in a
 //   split hand is a blackjack (3:2); a bust split hand pushes when the dealer busts.
+// Rules switches the common variants (the house-edge check compares with a published game).
 // A split is valued as twice one split hand dealt from the deck less both pair cards (the usual
 // one-hand-times-two approximation: it leaves out that the two hands draw from one deck, and that the
 // dealer does not draw when both hands bust); the push of a bust split hand is valued with the dealer's
@@ -28,12 +29,31 @@ public:
     static constexpr int32_t ACTION_SPLIT = 3;
     static constexpr int32_t ACTION_COUNT = 4;
 
-    // The table's rules, and switches for the common variants the house-edge check compares with.
+    // The rules the values are computed for. The defaults are this table's; PublishedSingleDeck() is the
+    // single-deck game whose published return the house-edge check compares with.
     struct Rules {
         bool doubleAnyTwo = false;               // false: hard 11 or less, no ace, as at this table
+        bool doubleAfterSplit = false;           // a split hand's first two cards may double (the same
+                                                 // totals as an unsplit hand); never split aces
         bool bustSplitPushesOnDealerBust = true; // false: a bust split hand always loses
         bool blackjackAfterSplit = true;         // false: a two-card 21 after a split is a plain 21
         bool hitSplitAces = true;                // false: split aces take one card each
+        // A measuring aid, not a table rule: a hand of three or more cards hits or stands by the usual
+        // single-deck total-dependent chart instead of by its composition, as published composition
+        // tables that cover only the first two cards assume.
+        bool chartForThreeCards = false;
+
+        // Single deck, dealer stands on soft 17 and peeks, double on any two cards and after a split,
+        // one split, split aces one card each, a bust split hand loses, no blackjack after a split.
+        static Rules PublishedSingleDeck() {
+            Rules r;
+            r.doubleAnyTwo = true;
+            r.doubleAfterSplit = true;
+            r.bustSplitPushesOnDealerBust = false;
+            r.blackjackAfterSplit = false;
+            r.hitSplitAces = false;
+            return r;
+        }
     };
 
     // A decision at the table: the hand in play (card codes), the dealer's up card, and every other
@@ -42,7 +62,7 @@ public:
         std::vector<int32_t> hand;
         int32_t dealerUp = -1;
         std::vector<int32_t> seen;
-        bool splitHand = false; // the hand is one of a split pair: no double, no split, split payouts
+        bool splitHand = false; // one of a split pair: no split, split payouts, a double only by the rules
     };
 
     struct Advice {
@@ -59,6 +79,8 @@ public:
     // The expected return per unit bet of a whole round from a full deck, played as the coach advises
     // (no insurance).
     double ExpectedReturn();
+
+    const Rules& GetRules() const { return mRules; }
 
     // "stand", "hit", "double", "split"; "" for anything else.
     static const char* ActionName(int32_t action);
@@ -89,7 +111,10 @@ private:
     // max(stand, hit) of a hand that may still draw; hard total at most 21.
     double Play(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand);
     double Hit(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand);
-    double Double(Deck& deck, int32_t up, int32_t hard, bool ace);
+    // Play of a hand of three or more cards under chartForThreeCards.
+    double PlayByChart(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand);
+    double Double(Deck& deck, int32_t up, int32_t hard, bool ace, bool splitHand);
+    bool MayDouble(int32_t hard, bool ace, bool splitHand) const;
     double Split(Deck& deck, int32_t up, int32_t pairRank);
     void Evaluate(Deck& deck, int32_t up, const std::vector<int32_t>& handRanks, bool splitHand, Advice& out);
 

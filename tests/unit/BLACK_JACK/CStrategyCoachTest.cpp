@@ -170,6 +170,48 @@ TEST(StrategyCoachTest, ExpectedReturnOfTheWholeDeck) {
     EXPECT_NEAR(table, 0.00374, 0.00005);
 }
 
+// The published single-deck game (dealer stands on soft 17 and peeks, double on any two cards and after a
+// split, one split, split aces one card each): +0.1541 % for the player with composition-dependent play
+// (wizardofodds.com, blackjack appendix 3a). Measured here: +0.15406 %. The tolerance, 0.01 %, covers this
+// code's two approximations: splits valued one hand times two, and hands of three or more cards played by
+// their composition where the published tables stop at two cards; the latter alone is worth 0.025 %
+// (+0.1294 % with the usual total-dependent chart from the third card on).
+TEST(StrategyCoachTest, ThePublishedSingleDeckGamesReturn) {
+    const auto rules = CStrategyCoach::Rules::PublishedSingleDeck();
+    const double published = CStrategyCoach(rules).ExpectedReturn();
+    EXPECT_NEAR(published, 0.001541, 0.0001);
+
+    auto chart = rules;
+    chart.chartForThreeCards = true;
+    const double byChart = CStrategyCoach(chart).ExpectedReturn();
+    EXPECT_NEAR(published - byChart, 0.00025, 0.00003);
+
+    auto noDas = rules;
+    noDas.doubleAfterSplit = false; // double after a split is worth about 0.13 % in one deck
+    EXPECT_NEAR(published - CStrategyCoach(noDas).ExpectedReturn(), 0.0013, 0.0001);
+}
+
+// Double after a split, where the rules allow it: the split hand's first two cards double by the same
+// totals as an unsplit hand, split aces never.
+TEST(StrategyCoachTest, DoubleAfterSplitFollowsTheRules) {
+    const auto published = CStrategyCoach::Rules::PublishedSingleDeck();
+    CStrategyCoach das(published);
+    const Advice eleven = Advise(das, "S8 H3", "C6", "D8", true);
+    ASSERT_TRUE(eleven.legal[CStrategyCoach::ACTION_DOUBLE]);
+    EXPECT_EQ(eleven.best, CStrategyCoach::ACTION_DOUBLE);
+    EXPECT_FALSE(Advise(das, "S8 H3 C2", "C6", "D8", true).legal[CStrategyCoach::ACTION_DOUBLE]);
+    EXPECT_FALSE(Advise(das, "SA H5", "C6", "DA", true).legal[CStrategyCoach::ACTION_DOUBLE]);
+    // Doubling after the split makes splitting fours against a 5 worth more than without.
+    auto noDasRules = published;
+    noDasRules.doubleAfterSplit = false;
+    CStrategyCoach noDas(noDasRules);
+    EXPECT_GT(Advise(das, "S4 H4", "C5").ev[CStrategyCoach::ACTION_SPLIT],
+              Advise(noDas, "S4 H4", "C5").ev[CStrategyCoach::ACTION_SPLIT] + 0.05);
+    // This table: no double after a split.
+    CStrategyCoach table;
+    EXPECT_FALSE(Advise(table, "S8 H3", "C6", "D8", true).legal[CStrategyCoach::ACTION_DOUBLE]);
+}
+
 TEST(CardNamesTest, ParseAndJoin) {
     std::vector<int32_t> cards;
     std::string error;
