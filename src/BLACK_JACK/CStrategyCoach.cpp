@@ -367,8 +367,8 @@ void CStrategyCoach::Evaluate(Deck& deck, int32_t up, const std::vector<int32_t>
             out.best = a;
 }
 
-bool CStrategyCoach::Advise(const Situation& s, Advice& out, std::string& error) {
-    Deck deck;
+bool CStrategyCoach::DeckOf(const Situation& s, Deck& deck, std::vector<int32_t>& ranks, std::string& error) {
+    deck = Deck{};
     for (int32_t r = 0; r < RANKS; ++r)
         for (int32_t i = 0; i < FULL[static_cast<size_t>(r)]; ++i)
             deck.Add(r);
@@ -391,7 +391,7 @@ bool CStrategyCoach::Advise(const Situation& s, Advice& out, std::string& error)
         error = "the hand has no cards";
         return false;
     }
-    std::vector<int32_t> ranks;
+    ranks.clear();
     for (int32_t c : s.hand) {
         if (!take(c))
             return false;
@@ -413,7 +413,29 @@ bool CStrategyCoach::Advise(const Situation& s, Advice& out, std::string& error)
         error = ranks.size() < 2 ? "the hand needs two cards" : "no cards left in the deck";
         return false;
     }
+    return true;
+}
+
+bool CStrategyCoach::Advise(const Situation& s, Advice& out, std::string& error) {
+    Deck deck;
+    std::vector<int32_t> ranks;
+    if (!DeckOf(s, deck, ranks, error))
+        return false;
     Evaluate(deck, RankOf(s.dealerUp), ranks, s.splitHand, out);
+    return true;
+}
+
+bool CStrategyCoach::InsuranceValue(const Situation& s, double& insure, std::string& error) {
+    Deck deck;
+    std::vector<int32_t> ranks;
+    if (!DeckOf(s, deck, ranks, error))
+        return false;
+    if (RankOf(s.dealerUp) != ACE) {
+        error = "insurance is offered only under an ace";
+        return false;
+    }
+    const double ten = static_cast<double>(deck.count[TEN]) / deck.total;
+    insure = 1.5 * ten - 0.5;
     return true;
 }
 

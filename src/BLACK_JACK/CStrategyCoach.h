@@ -76,6 +76,11 @@ public:
 
     // False with a reason for an impossible situation (unknown or repeated card, bust or empty hand).
     bool Advise(const Situation& situation, Advice& out, std::string& error);
+    // The insurance question under an ace: the expected value per unit of the original bet of buying
+    // insurance (half the bet, paid 2:1 when the hole card is ten-valued), the hole card being any card not
+    // in the situation: 1.5 p - 0.5 for a ten's chance p. Declining is worth 0; the main bet's value is
+    // the same either way. False with a reason when the dealer shows no ace or the situation is impossible.
+    static bool InsuranceValue(const Situation& situation, double& insure, std::string& error);
     // The expected return per unit bet of a whole round from a full deck, played as the coach advises
     // (no insurance).
     double ExpectedReturn();
@@ -104,6 +109,9 @@ private:
     // Dealer's final totals 17..21 and bust, given no dealer blackjack.
     using DealerDist = std::array<double, 6>;
 
+    // The deck less every card of the situation, and the hand's ranks; false with a reason.
+    static bool DeckOf(const Situation& situation, Deck& deck, std::vector<int32_t>& ranks,
+                       std::string& error);
     const DealerDist& Dealer(const Deck& deck, int32_t up);
     double DrawChance(const Deck& deck, int32_t up, int32_t rank) const;
     double Stand(const Deck& deck, int32_t up, int32_t total);

@@ -14,6 +14,7 @@
 #include "game/table/presentation/CBlackJackUI.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
+#include "services/UIMANAGER/CUIManager.h"
 
 #include <cstdio>
 
@@ -66,6 +67,10 @@ const char* ActionWord(int32_t action) {
         return "Double Down";
     case CStrategyCoach::ACTION_SPLIT:
         return "Split";
+    case CTableWatch::MARK_INSURE:
+        return "Insurance";
+    case CTableWatch::MARK_DECLINE:
+        return "No insurance";
     default:
         return "";
     }
@@ -117,6 +122,7 @@ void CTableWatch::OnDestroy() {
         table->RoundEvent().Remove(mRoundListener);
         table->ActionChosen().Remove(mActionListener);
         table->Settled().Remove(mSettledListener);
+        table->InsuranceAnswered().Remove(mInsuranceListener);
     }
     if (mInstance == this)
         mInstance = nullptr;
@@ -132,6 +138,8 @@ bool CTableWatch::Attach() {
     mRoundListener = table->RoundEvent().Add(engine::Bind(this, &CTableWatch::OnRoundEvent));
     mActionListener = table->ActionChosen().Add(engine::Bind(this, &CTableWatch::OnActionChosen));
     mSettledListener = table->Settled().Add(engine::Bind(this, &CTableWatch::OnSettled));
+    mInsuranceListener =
+        table->InsuranceAnswered().Add(engine::Bind(this, &CTableWatch::OnInsuranceAnswered));
     return true;
 }
 
@@ -174,6 +182,42 @@ std::string CTableWatch::SituationKey(CStrategyCoach::Situation* s) const {
            Names(other) + (table->CanDoubleDown() ? "/d" : "/") + (table->CanSplit() ? "s" : "");
 }
 
+std::string CTableWatch::InsuranceKey(CStrategyCoach::Situation* s) const {
+    const CBlackJack* table = mTable.Get();
+    if (!table || !table->CanAnswerInsurance())
+        return "";
+    const auto& rules = table->GetRules();
+    const auto* hand = rules.GetPlayerCard(0);
+    if (!hand || hand->empty() || rules.GetDealerCardCount() < 1)
+        return "";
+    if (s) {
+        s->hand = *hand;
+        s->dealerUp = rules.GetDealerCard()[0];
+        s->seen.clear();
+    }
+    return "insurance/" + Names(hand) + "/" + BLACK_JACK::CBJCardInfo::GetPrintText(rules.GetDealerCard()[0]);
+}
+
+std::string CTableWatch::MarkerKey() const {
+    std::string key = InsuranceKey(nullptr);
+    return key.empty() ? SituationKey(nullptr) : key;
+}
+
+int32_t CTableWatch::InsuranceAdvice(double* cost) const {
+    CStrategyCoach::Situation s;
+    if (InsuranceKey(&s).empty())
+        return -1;
+    double insure = 0;
+    std::string error;
+    if (!CStrategyCoach::InsuranceValue(s, insure, error)) {
+        engine::Log::Error("coach: " + error);
+        return -1;
+    }
+    if (cost)
+        *cost = insure > 0 ? insure : -insure;
+    return insure > 0 ? MARK_INSURE : MARK_DECLINE;
+}
+
 const CTableWatch::Decision* CTableWatch::CurrentAdvice() {
     CStrategyCoach::Situation s;
     const std::string key = SituationKey(&s);
@@ -203,7 +247,7 @@ const CTableWatch::Decision* CTableWatch::CurrentAdvice() {
 }
 
 bool CTableWatch::NeedsNextFrame() const {
-    return IsCoachShown() && SituationKey(nullptr) != mMarkedKey;
+    return IsCoachShown() && MarkerKey() != mMarkedKey;
 }
 
 void CTableWatch::Update() {
@@ -214,25 +258,32 @@ void CTableWatch::Update() {
 
 void CTableWatch::UpdateMarker() {
     const bool shown = IsCoachShown();
-    const std::string key = SituationKey(nullptr);
+    const std::string key = MarkerKey();
     if (key == mMarkedKey)
         return;
     mMarkedKey = key;
     mMarked = -1;
-    const Decision* d = shown ? CurrentAdvice() : nullptr;
     engine::Node* marker = mMarker.Get();
     engine::Node* root = mUIRoot.Get();
-    if (!d || !marker || !root) {
-        CUIUtil::Show(marker, false);
-        return;
+    engine::Node* button = nullptr;
+    int32_t best = -1;
+    if (shown && marker && root) {
+        if (const int32_t answer = InsuranceAdvice(nullptr); answer >= 0) {
+            const auto* popup = UIMANAGER::CUIManager::GetInstance().GetInsurance<engine::Component>();
+            engine::Node* node = popup ? popup->GetNode() : nullptr;
+            button = node ? node->Find(answer == MARK_INSURE ? "yes_btn" : "no_btn") : nullptr;
+            best = answer;
+        } else if (const Decision* d = CurrentAdvice()) {
+            button = root->Find(ButtonPath(d->advice.best));
+            best = d->advice.best;
+        }
     }
-    engine::Node* button = root->Find(ButtonPath(d->advice.best));
     if (!button) {
         CUIUtil::Show(marker, false);
         return;
     }
-    mMarked = d->advice.best;
-    // Under the button it lights, so it follows the button's anchoring.
+    mMarked = best;
+    // Under the button it lights, so it follows the button's anchoring (and hides with its popup).
     marker->SetParent(button, false);
     marker->SetLocalPosition({0, 36, 0});
     CUIUtil::Show(marker, true);
@@ -256,14 +307,28 @@ void CTableWatch::OnActionChosen(int32_t uiAction) {
     const auto& a = d->advice;
     const bool agreed = chosen == a.best;
     CRoundStats::GetInstance().AddDecision(agreed);
-    if (!agreed) {
-        const double cost = a.ev[static_cast<size_t>(a.best)] - a.ev[static_cast<size_t>(chosen)];
-        if (cost > mMissedCost) {
-            mMissedCost = cost;
-            mMissedBest = a.best;
-        }
-    }
+    if (!agreed)
+        Missed(a.best, a.ev[static_cast<size_t>(a.best)] - a.ev[static_cast<size_t>(chosen)]);
     CUIUtil::Show(mMarker.Get(), false);
+}
+
+void CTableWatch::OnInsuranceAnswered(bool insured) {
+    double cost = 0;
+    const int32_t better = InsuranceAdvice(&cost);
+    if (better < 0)
+        return;
+    const bool agreed = (better == MARK_INSURE) == insured;
+    CRoundStats::GetInstance().AddDecision(agreed);
+    if (!agreed)
+        Missed(better, cost);
+    CUIUtil::Show(mMarker.Get(), false);
+}
+
+void CTableWatch::Missed(int32_t better, double cost) {
+    if (cost > mMissedCost) {
+        mMissedCost = cost;
+        mMissedBest = better;
+    }
 }
 
 void CTableWatch::OnRoundEvent(int32_t event) {

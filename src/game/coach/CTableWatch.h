@@ -38,6 +38,11 @@ public:
 
     void SetUIRoot(engine::Node* uiRoot);
 
+    // What the marker lights for the insurance question (GetMarkedAction's values beside the coach's
+    // actions).
+    static constexpr int32_t MARK_INSURE = 10;
+    static constexpr int32_t MARK_DECLINE = 11;
+
     // For scripts and tests.
     int32_t GetMarkedAction() const { return mMarked; } // the coach's best, -1 when none is marked
     const std::string& GetNote() const { return mNote; }
@@ -58,6 +63,15 @@ private:
     bool Attach();
     void OnRoundEvent(int32_t event);
     void OnActionChosen(int32_t action);
+    void OnInsuranceAnswered(bool insured);
+    // The insurance question open now as text ("" for none), and the situation behind it.
+    std::string InsuranceKey(BLACK_JACK::CStrategyCoach::Situation* situation) const;
+    // What the marker would light now: the insurance question's key, else the decision's.
+    std::string MarkerKey() const;
+    // The better insurance answer now (MARK_INSURE or MARK_DECLINE) and the worse one's cost; -1 for none.
+    int32_t InsuranceAdvice(double* cost) const;
+    // Notes a choice against the coach that cost this much, keeping the round's costliest.
+    void Missed(int32_t better, double cost);
     void OnSettled(const BLACK_JACK::CBlackJackRules::Settlement& settled);
     void OnClickCut();
     // The decision the table waits for now as text ("" for none), and the situation behind it.
@@ -74,7 +88,7 @@ private:
     static CTableWatch* mInstance;
 
     engine::Handle<CBlackJack> mTable;
-    engine::ListenerId mRoundListener = 0, mActionListener = 0, mSettledListener = 0;
+    engine::ListenerId mRoundListener = 0, mActionListener = 0, mSettledListener = 0, mInsuranceListener = 0;
     engine::Handle<engine::Node> mUIRoot;
     engine::Handle<engine::Node> mMarker;
     engine::Handle<engine::Node> mNoteNode;

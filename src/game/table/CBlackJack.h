@@ -152,6 +152,8 @@ public:
     static constexpr int32_t ROUND_DEALT = 1;
     engine::Event<int32_t>& RoundEvent() { return mRoundEvent; }
     engine::Event<int32_t>& ActionChosen() { return mActionChosen; }
+    // The insurance answer (true: insured), once taken and just before it acts.
+    engine::Event<bool>& InsuranceAnswered() { return mInsuranceAnswered; }
     engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&>& Settled() { return mSettled; }
     // The player's cut of the next deal's shoe (1..51), while betting; without one the Deal tap's moment
     // picks it. False when refused.
@@ -407,6 +409,7 @@ private:
     bool mOnScore = false;
     engine::Event<int32_t> mRoundEvent;
     engine::Event<int32_t> mActionChosen;
+    engine::Event<bool> mInsuranceAnswered;
     engine::Event<const BLACK_JACK::CBlackJackRules::Settlement&> mSettled;
     int32_t mCut = 0; // 0: none chosen yet
     bool mDealtFromCut = false;

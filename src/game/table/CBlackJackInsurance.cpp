@@ -74,6 +74,7 @@ void CBlackJack::OnInsuranceResult(bool isYes) {
     if (!Accept(CanAnswerInsurance(), "insurance answer") ||
         !JournalAction(isYes ? "insurance yes" : "insurance no", true))
         return;
+    mInsuranceAnswered.Invoke(isYes);
     mInsuranceAsked = false;
     if (!isYes) {
         mInsuranceEnabled = false;

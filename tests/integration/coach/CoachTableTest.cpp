@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/coach/CKeyboardPlay.h"
 #include "game/coach/CTableWatch.h"
+#include "game/popups/CInsurancePop.h"
 #include "game/popups/CUIStats.h"
 #include "integration/table/TableFixture.h"
 #include "services/CFairnessLog.h"
@@ -194,6 +195,40 @@ TEST_F(Coach, InsuranceIsCountedAndInTheRoundsNet) {
     EXPECT_EQ(s.pushed, 1);
     EXPECT_EQ(s.net, (std::deque<int64_t>{0}));
     EXPECT_EQ(Credit(), 1000);
+}
+
+// The insurance question with the coach on: the marker lights the better answer on the real popup
+// (declining, for a ten's chance of 16 in 49 against the 1 in 3 that pays), buying is named after the
+// round with its cost, and the answer counts towards the coach's accuracy.
+TEST_F(Coach, AdvisesTheInsuranceAnswer) {
+    auto& ui = UIMANAGER::CUIManager::GetInstance();
+    engine::Node* real = t.scene().Find("UICanvas/popups/insurance");
+    ASSERT_NE(real, nullptr);
+    ui.SetInsurance(real->GetComponent<CInsurancePop>());
+    ASSERT_TRUE(watch->ShowCoach(true));
+    Run("shoe S9 DA S8 D7\nclick betting/bet1/bet3\nclick gameButton/deal");
+    for (int i = 0; i < 600 && !table->CanAnswerInsurance(); ++i)
+        t.Step();
+    ASSERT_TRUE(table->CanAnswerInsurance());
+    t.Step(2);
+    EXPECT_EQ(watch->GetMarkedAction(), CTableWatch::MARK_DECLINE);
+    EXPECT_TRUE(Active("popups/insurance/no_btn/marker"));
+    Run("click popups/insurance/yes_btn");
+    ASSERT_TRUE(UntilDecision());
+    t.Step(2);
+    EXPECT_EQ(watch->GetMarkedAction(), CStrategyCoach::ACTION_STAND) << "back on the table's buttons";
+    EXPECT_TRUE(Active("gameButton/stand/marker"));
+    Run("click gameButton/stand");
+    ASSERT_TRUE(UntilState(CBlackJack::GS_RESULT));
+    t.StepSeconds(1.1);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "No insurance was better by %.2f of your bet",
+                  0.5 - 1.5 * 16 / 49.0);
+    EXPECT_EQ(watch->GetNote(), expected);
+    ASSERT_TRUE(UntilIdle());
+    EXPECT_EQ(CRoundStats::GetInstance().coachDecisions, 2);
+    EXPECT_EQ(CRoundStats::GetInstance().coachAgreed, 1);
+    EXPECT_EQ(CRoundStats::GetInstance().insuranceBought, 1);
 }
 
 TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {

@@ -122,6 +122,42 @@ TEST(StrategyCoachTest, TheTablesSplitRulesChangeTheNines) {
     EXPECT_EQ(a.best, CStrategyCoach::ACTION_STAND);
 }
 
+// Insurance pays 2:1 on half the bet: worth 1.5 p - 0.5 of the bet for a ten's chance p in the unseen cards.
+TEST(StrategyCoachTest, InsuranceByTheTensLeft) {
+    struct Case {
+        const char* hand;
+        const char* seen;
+        double p; // tens over unseen cards
+    };
+    const Case cases[] = {
+        {"S9 H8", "", 16.0 / 49},                     // a fresh deck never pays for it
+        {"SK HQ", "", 14.0 / 49},                     // tens in the hand make it worse
+        {"S2 H3", "C2 D2 H2 C3 D3 S3 C4", 16.0 / 42}, // small cards gone: now it pays
+        {"SA HK", "", 15.0 / 49},                     // even money on a blackjack is the same bet
+    };
+    for (const Case& c : cases) {
+        CStrategyCoach::Situation s;
+        std::string error;
+        std::vector<int32_t> up;
+        ASSERT_TRUE(CCardNames::Parse(c.hand, s.hand, error));
+        ASSERT_TRUE(CCardNames::Parse(c.seen, s.seen, error));
+        ASSERT_TRUE(CCardNames::Parse("CA", up, error));
+        s.dealerUp = up[0];
+        double insure = 0;
+        ASSERT_TRUE(CStrategyCoach::InsuranceValue(s, insure, error)) << error;
+        EXPECT_NEAR(insure, 1.5 * c.p - 0.5, 1e-12) << c.hand;
+    }
+    CStrategyCoach::Situation notAce;
+    notAce.hand = {7, 6};
+    notAce.dealerUp = 8; // S10
+    double insure = 0;
+    std::string error;
+    EXPECT_FALSE(CStrategyCoach::InsuranceValue(notAce, insure, error));
+    EXPECT_FALSE(error.empty());
+    notAce.dealerUp = 7; // a card in the hand
+    EXPECT_FALSE(CStrategyCoach::InsuranceValue(notAce, insure, error));
+}
+
 TEST(StrategyCoachTest, ImpossibleSituationsAreRefused) {
     CStrategyCoach coach;
     struct Bad {
