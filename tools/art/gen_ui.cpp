@@ -683,6 +683,12 @@ void popups() {
     button("setting/faston", 260, 72, kGreen, "FAST PLAY ON");
     button("setting/fastoff", 260, 72, kGrey, "FAST PLAY OFF");
     button("setting/rulesbtn", 260, 72, kBlue, "HOW TO PLAY");
+    // what the table shows: the coach and the sealed deck, switched like fast play; the statistics
+    button("setting/coachon", 260, 72, kGreen, "COACH ON");
+    button("setting/coachoff", 260, 72, kGrey, "COACH OFF");
+    button("setting/sealon", 260, 72, kGreen, "DECK SEAL ON");
+    button("setting/sealoff", 260, 72, kGrey, "DECK SEAL OFF");
+    button("setting/statsbtn", 260, 72, kBlue, "STATISTICS");
     panel("setting/rulespanel", 1000, 660, "HOW TO PLAY");
     // zero credit: the free refill and the way to the shop
     button("freechips/claim", 280, 72, kGreen, "FREE 1,000");

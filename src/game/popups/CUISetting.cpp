@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "frame/CUIUtil.h"
+#include "game/coach/CTableWatch.h"
 #include "game/popups/CUIStats.h"
 #include "game/popups/CUISupport.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
@@ -68,6 +69,10 @@ void CUISetting::Init() {
     mMusicOffButton = self->Find("musoff");
     mFastOnButton = self->Find("faston");
     mFastOffButton = self->Find("fastoff");
+    mCoachOnButton = self->Find("coachon");
+    mCoachOffButton = self->Find("coachoff");
+    mFairOnButton = self->Find("fairon");
+    mFairOffButton = self->Find("fairoff");
     mRules = self->Find("rules");
     CUIUtil::AddButtonListener(self, "sndon", engine::Bind(this, &CUISetting::OnClickSoundOn));
     CUIUtil::AddButtonListener(self, "sndoff", engine::Bind(this, &CUISetting::OnClickSoundOff));
@@ -78,6 +83,10 @@ void CUISetting::Init() {
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUISetting::OnClickClose));
     CUIUtil::AddButtonListener(self, "faston", engine::Bind(this, &CUISetting::OnClickFastOn));
     CUIUtil::AddButtonListener(self, "fastoff", engine::Bind(this, &CUISetting::OnClickFastOff));
+    CUIUtil::AddButtonListener(self, "coachon", engine::Bind(this, &CUISetting::OnClickCoachOn));
+    CUIUtil::AddButtonListener(self, "coachoff", engine::Bind(this, &CUISetting::OnClickCoachOff));
+    CUIUtil::AddButtonListener(self, "fairon", engine::Bind(this, &CUISetting::OnClickFairOn));
+    CUIUtil::AddButtonListener(self, "fairoff", engine::Bind(this, &CUISetting::OnClickFairOff));
     CUIUtil::AddButtonListener(self, "rulesbtn", engine::Bind(this, &CUISetting::OnClickRules));
     CUIUtil::AddButtonListener(self, "rules/closebtn", engine::Bind(this, &CUISetting::OnClickRulesClose));
     UpdateStatus();
@@ -119,6 +128,48 @@ void CUISetting::OnClickFastOff() {
 void CUISetting::ShowFast(bool on) {
     CUIUtil::Show(mFastOnButton.Get(), on);
     CUIUtil::Show(mFastOffButton.Get(), !on);
+}
+
+void CUISetting::OnClickCoachOn() {
+    SetCoach(false);
+}
+
+void CUISetting::OnClickCoachOff() {
+    SetCoach(true);
+}
+
+void CUISetting::OnClickFairOn() {
+    SetFairness(false);
+}
+
+void CUISetting::OnClickFairOff() {
+    SetFairness(true);
+}
+
+void CUISetting::SetCoach(bool on) {
+    if (CTableWatch* watch = CTableWatch::GetInstance())
+        watch->ShowCoach(on); // applied to the table at once
+    else if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        store->SetInt(CTableWatch::COACH_KEY, on ? 1 : 0);
+    ShowTableSwitches();
+}
+
+void CUISetting::SetFairness(bool on) {
+    if (CTableWatch* watch = CTableWatch::GetInstance())
+        watch->ShowFairness(on);
+    else if (engine::SettingsStore* store = engine::SettingsStore::Current())
+        store->SetInt(CTableWatch::FAIRNESS_KEY, on ? 1 : 0);
+    ShowTableSwitches();
+}
+
+// The faces show what is stored, so a switch the store did not take does not look switched.
+void CUISetting::ShowTableSwitches() {
+    const bool coach = CTableWatch::IsCoachShown();
+    CUIUtil::Show(mCoachOnButton.Get(), coach);
+    CUIUtil::Show(mCoachOffButton.Get(), !coach);
+    const bool fair = CTableWatch::IsFairnessShown();
+    CUIUtil::Show(mFairOnButton.Get(), fair);
+    CUIUtil::Show(mFairOffButton.Get(), !fair);
 }
 
 void CUISetting::OnClickRules() {
@@ -202,6 +253,7 @@ void CUISetting::UpdateStatus() {
     ShowMusicOff(musicOff);
     ShowMusicOn(!musicOff);
     ShowFast(IsFastPlay());
+    ShowTableSwitches();
 }
 
 void CUISetting::ShowSoundOn(bool visible) {

@@ -10,6 +10,10 @@
 // FAST_PLAY_SPEED: it sets the scene's time scale, which the tweens and the delayed actions follow, and is
 // kept in the settings store (FAST_KEY). The rules button shows the table's rules ("rules", closed by its
 // own close button or the back key).
+//
+// What the table shows beyond the game, off by default: the strategy coach ("coachon" / "coachoff") and the
+// deck fingerprint with its Cut button ("fairon" / "fairoff"), kept in the settings store as the table
+// watch's COACH_KEY and FAIRNESS_KEY; "statsbtn" opens the statistics popup.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -44,6 +48,10 @@ public:
     void OnClickClose();
     void OnClickFastOn();
     void OnClickFastOff();
+    void OnClickCoachOn();
+    void OnClickCoachOff();
+    void OnClickFairOn();
+    void OnClickFairOff();
     void OnClickRules();
     void OnClickRulesClose();
     bool IsRulesShown() const;
@@ -65,6 +73,10 @@ private:
     static void StoreMusic(bool on);
     static void SetFastPlay(bool on);
     void ShowFast(bool on);
+    // Switches the coach (or the fingerprint) and shows the switch's face for what is stored.
+    void SetCoach(bool on);
+    void SetFairness(bool on);
+    void ShowTableSwitches();
 
     engine::Handle<engine::Node> mSoundOnButton;
     engine::Handle<engine::Node> mSoundOffButton;
@@ -72,6 +84,10 @@ private:
     engine::Handle<engine::Node> mMusicOffButton;
     engine::Handle<engine::Node> mFastOnButton;
     engine::Handle<engine::Node> mFastOffButton;
+    engine::Handle<engine::Node> mCoachOnButton;
+    engine::Handle<engine::Node> mCoachOffButton;
+    engine::Handle<engine::Node> mFairOnButton;
+    engine::Handle<engine::Node> mFairOffButton;
     engine::Handle<engine::Node> mRules;
     bool mInit = false;
 };

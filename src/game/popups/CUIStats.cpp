@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/CUIUtil.h"
-#include "game/coach/CTableWatch.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -41,8 +40,6 @@ void CUIStats::Init() {
     engine::Node* self = GetNode();
     mChart = self->Find("chart");
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUIStats::OnClickClose));
-    CUIUtil::AddButtonListener(self, "coachToggle", engine::Bind(this, &CUIStats::OnClickCoach));
-    CUIUtil::AddButtonListener(self, "fairToggle", engine::Bind(this, &CUIStats::OnClickFairness));
 }
 
 void CUIStats::Open() {
@@ -66,18 +63,6 @@ void CUIStats::Show(bool visible) {
 void CUIStats::OnClickClose() {
     if (GetNode()->IsActiveSelf())
         Show(false);
-}
-
-void CUIStats::OnClickCoach() {
-    if (CTableWatch* watch = CTableWatch::GetInstance())
-        watch->ShowCoach(!CTableWatch::IsCoachShown());
-    Refresh();
-}
-
-void CUIStats::OnClickFairness() {
-    if (CTableWatch* watch = CTableWatch::GetInstance())
-        watch->ShowFairness(!CTableWatch::IsFairnessShown());
-    Refresh();
 }
 
 std::string CUIStats::SummaryText() {
@@ -128,10 +113,6 @@ std::string CUIStats::FairnessText(const std::vector<std::string>& records) {
 void CUIStats::Refresh() {
     engine::Node* self = GetNode();
     SetText(self, "summary", SummaryText());
-    SetText(self, "coachToggle/Text",
-            std::string("Strategy coach: ") + (CTableWatch::IsCoachShown() ? "on" : "off"));
-    SetText(self, "fairToggle/Text",
-            std::string("Deck fingerprint and cut: ") + (CTableWatch::IsFairnessShown() ? "on" : "off"));
     SetText(self, "fairList", FairnessText(CFairnessLog::Read(engine::SettingsStore::Current())));
     DrawChart();
 }

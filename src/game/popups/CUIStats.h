@@ -1,8 +1,8 @@
 #pragma once
-// The statistics and table-options popup, opened from the settings panel: the kept statistics, a line
-// chart of the net chips over the last 100 rounds, the switches of what the table shows (the strategy
-// coach, the deck's fingerprint and the Cut button), the keyboard keys, and the fairness records of the
-// last rounds, each checked again as it is shown. Registered with the popup registry (GetStats).
+// The statistics popup, opened from the settings panel: the kept statistics, a line chart of the net chips
+// over the last 100 rounds, the keyboard keys, and the fairness records of the last rounds, each checked
+// again as it is shown. (What the table shows is switched in the settings panel itself.) Registered with
+// the popup registry (GetStats).
 #include <string>
 #include <vector>
 
@@ -22,8 +22,6 @@ public:
     void Close();
     void Show(bool visible);
     void OnClickClose();
-    void OnClickCoach();
-    void OnClickFairness();
 
     // The texts it shows, for tests and tools.
     static std::string SummaryText();

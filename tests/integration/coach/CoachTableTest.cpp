@@ -231,24 +231,35 @@ TEST_F(Coach, AdvisesTheInsuranceAnswer) {
     EXPECT_EQ(CRoundStats::GetInstance().insuranceBought, 1);
 }
 
-TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {
+// The settings panel switches what the table shows (both off by default, the face showing what is on);
+// the statistics popup it opens shows the kept statistics and closes like every popup.
+TEST_F(Coach, TheSettingsPanelSwitchesTheTableAndOpensTheStatistics) {
     Run("shoe S10 D9 H9 D8\nclick betting/bet1/bet3\nclick gameButton/deal");
     StandToTheEnd();
-    Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3");
+    Run("click top/menu_btn\nwait 0.3");
+    EXPECT_TRUE(Active("popups/setting/coachoff"));
+    EXPECT_FALSE(Active("popups/setting/coachon"));
+    EXPECT_TRUE(Active("popups/setting/fairoff"));
+    Run("click popups/setting/coachoff\nclick popups/setting/fairoff");
+    EXPECT_TRUE(Active("popups/setting/coachon"));
+    EXPECT_TRUE(Active("popups/setting/fairon"));
+    EXPECT_EQ(Store().GetInt(CTableWatch::COACH_KEY), 1);
+    EXPECT_EQ(Store().GetInt(CTableWatch::FAIRNESS_KEY), 1);
+    EXPECT_TRUE(Active("coach/fingerprint")) << "applied to the table at once";
+    Run("click popups/setting/fairon");
+    EXPECT_EQ(Store().GetInt(CTableWatch::FAIRNESS_KEY), 0);
+    EXPECT_FALSE(Active("coach/fingerprint"));
+    EXPECT_TRUE(Active("popups/setting/fairoff"));
+
+    Run("click popups/setting/statsbtn\nwait 0.3");
     EXPECT_TRUE(Active("popups/stats"));
     EXPECT_FALSE(Active("popups/setting"));
     EXPECT_EQ(Text("popups/stats/summary").substr(0, 9), "Rounds 1:");
     EXPECT_TRUE(Active("popups/stats/chart/seg0")) << "one step of the line per round";
-    EXPECT_EQ(Text("popups/stats/coachToggle/Text"), "Strategy coach: off");
-    Run("click popups/stats/coachToggle\nclick popups/stats/fairToggle");
-    EXPECT_EQ(Text("popups/stats/coachToggle/Text"), "Strategy coach: on");
-    EXPECT_EQ(Store().GetInt(CTableWatch::COACH_KEY), 1);
-    EXPECT_EQ(Store().GetInt(CTableWatch::FAIRNESS_KEY), 1);
     EXPECT_NE(Text("popups/stats/fairList").find("No rounds recorded"), std::string::npos)
         << "that round's cards were forced";
     Run("click popups/stats/closebtn");
     EXPECT_FALSE(Active("popups/stats"));
-    EXPECT_TRUE(Active("coach/fingerprint"));
     // The top bar's home button closes it like every popup.
     Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3\nclick top/home_btn\nwait "
         "0.3");
@@ -257,6 +268,10 @@ TEST_F(Coach, ThePopupShowsTheStatisticsAndSwitchesTheTable) {
     Run("click top/menu_btn\nwait 0.3\nclick popups/setting/statsbtn\nwait 0.3\nkey back\nwait 0.3");
     EXPECT_FALSE(Active("popups/stats"));
     EXPECT_FALSE(Active("popups/msgbox"));
+    // The panel shows the stored choice when it opens again.
+    Run("click top/menu_btn\nwait 0.3");
+    EXPECT_TRUE(Active("popups/setting/coachon"));
+    EXPECT_TRUE(Active("popups/setting/fairoff"));
 }
 
 // A key taps its button only where a tap would: shown, interactable and not covered.
