@@ -24,7 +24,11 @@ std::string Number(double v) {
     return s == "-0.0000" ? "0.0000" : s;
 }
 
-int Advise(const std::string& text) {
+CStrategyCoach::Rules CoachRules(const std::string& name) {
+    return name == "published" ? CStrategyCoach::Rules::PublishedSingleDeck() : CStrategyCoach::Rules{};
+}
+
+int Advise(const std::string& text, const CStrategyCoach::Rules& rules) {
     std::vector<std::string_view> parts;
     std::string_view rest = text;
     for (;;) {
@@ -52,7 +56,7 @@ int Advise(const std::string& text) {
         return 2;
     }
     s.dealerUp = dealer[0];
-    CStrategyCoach coach;
+    CStrategyCoach coach(rules);
     CStrategyCoach::Advice a;
     if (!coach.Advise(s, a, error)) {
         std::cerr << "tablora: --advise: " << error << "\n";
@@ -73,8 +77,8 @@ int Advise(const std::string& text) {
     return 0;
 }
 
-int HouseEdge() {
-    CStrategyCoach coach;
+int HouseEdge(const CStrategyCoach::Rules& rules) {
+    CStrategyCoach coach(rules);
     const double r = coach.ExpectedReturn();
     char buf[96];
     std::snprintf(buf, sizeof buf, "{\"expected_return\": %.6f, \"percent\": %.3f}", r, r * 100);
@@ -145,9 +149,9 @@ int RunCommandLineTool(const Options& o, const std::function<std::string()>& dat
         return 2;
     }
     if (!o.advise.empty())
-        return Advise(o.advise);
+        return Advise(o.advise, CoachRules(o.coachRules));
     if (o.houseEdge)
-        return HouseEdge();
+        return HouseEdge(CoachRules(o.coachRules));
     if (o.stats)
         return Stats(dataDir());
     if (o.fairnessLog)

@@ -76,6 +76,8 @@ const char* UsageText() {
            "tools (print and exit):\n"
            "  --advise \"PLAYER / DEALER [/ SEEN]\"  the coach's expected values, e.g. \"S8 H8 / C10\"\n"
            "  --house-edge           the whole-deck expected return of the coach's play\n"
+           "  --coach-rules table|published  the rules of --advise and --house-edge: this table's (the\n"
+           "                         default) or the published single-deck game's\n"
            "  --stats                the kept statistics as JSON (of --data-dir)\n"
            "  --fairness-log         the kept fairness records, oldest first (of --data-dir)\n"
            "  --verify-round LINE    check one fairness record: exit 0 when it holds, 1 with the reason\n"
@@ -92,6 +94,7 @@ const char* UsageText() {
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    bool coachRulesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -147,6 +150,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
         } else if (a == "--house-edge") {
             o.houseEdge = true;
+        } else if (a == "--coach-rules") {
+            if (!value(o.coachRules))
+                return false;
+            if (o.coachRules != "table" && o.coachRules != "published") {
+                error = "--coach-rules wants table or published; got " + Shown(o.coachRules);
+                return false;
+            }
+            coachRulesGiven = true;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--fairness-log") {
@@ -183,6 +194,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + Shown(a);
             return false;
         }
+    }
+    if (coachRulesGiven && o.advise.empty() && !o.houseEdge) {
+        error = "--coach-rules goes with --advise or --house-edge";
+        return false;
     }
     return true;
 }

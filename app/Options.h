@@ -22,6 +22,9 @@ struct Options {
     // Tools that print and exit instead of playing (CommandLineTools.cpp).
     std::string advise; // "PLAYER / DEALER [/ SEEN]"
     bool houseEdge = false;
+    // The rules --advise and --house-edge compute for: "table" (this table's) or "published" (the
+    // published single-deck game the house-edge check compares with).
+    std::string coachRules = "table";
     bool stats = false;
     bool fairnessLog = false;
     std::string verifyRound; // one fairness record line

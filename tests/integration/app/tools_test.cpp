@@ -44,6 +44,10 @@ TEST_F(Tools, AdvisePrintsEachLegalActionAndTheBest) {
     EXPECT_EQ(r.output, "{\"stand\": -0.5183, \"hit\": -0.5118, \"split\": -0.3521, \"best\": \"split\"}\n");
     r = Tablora("--advise 'S6 H5 / CA'");
     EXPECT_EQ(r.output, "{\"stand\": -0.6340, \"hit\": 0.1729, \"double\": 0.2403, \"best\": \"double\"}\n");
+    // Every legal action in the one order, the keys as written: stand, hit, double, split, then best.
+    r = Tablora("--advise 'S5 H5 / C6'");
+    EXPECT_EQ(r.output, "{\"stand\": -0.1117, \"hit\": 0.3618, \"double\": 0.7236, \"split\": 0.0906, "
+                        "\"best\": \"double\"}\n");
     // Cards seen elsewhere leave the deck.
     EXPECT_NE(Tablora("--advise 'S8 H8 / C10 / D10 H10'").output, Tablora("--advise 'S8 H8 / C10'").output);
     for (const char* bad : {"'S8 H8'", "'S8 H8 / C10 D10'", "'S8 X8 / C10'", "'S8 S8 / C10'",
@@ -58,6 +62,18 @@ TEST_F(Tools, HouseEdgeIsTheCoachsWholeDeckReturn) {
     const RunResult r = Tablora("--house-edge");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, "{\"expected_return\": 0.003737, \"percent\": 0.374}\n");
+    // The published single-deck game: +0.1541 % published for composition-dependent play.
+    EXPECT_EQ(Tablora("--house-edge --coach-rules published").output,
+              "{\"expected_return\": 0.001541, \"percent\": 0.154}\n");
+    // Its double after a split makes splitting fours against a 5 the best play; not at this table.
+    EXPECT_NE(Tablora("--coach-rules published --advise 'S4 H4 / C5'").output.find("\"best\": \"split\""),
+              std::string::npos);
+    EXPECT_NE(Tablora("--advise 'S4 H4 / C5'").output.find("\"best\": \"double\""), std::string::npos);
+    for (const char* bad : {"--house-edge --coach-rules dealer", "--coach-rules published"}) {
+        const RunResult b = Tablora(bad);
+        EXPECT_EQ(b.status, 2) << bad;
+        EXPECT_NE(b.output.find("--coach-rules"), std::string::npos) << b.output;
+    }
 }
 
 TEST_F(Tools, StatsAndRecordsOfPlayedRounds) {
