@@ -1,10 +1,10 @@
 #pragma once
-// Watches the table's rounds without ever changing one: the strategy coach (a marker on the best button,
-// a note after the round naming a costly choice), the statistics, and the fairness proof (the shuffled
-// shoe committed to when betting opens, its fingerprint and a Cut button on the table, the record kept
-// after the round). What shows on the table is off by default and switched in the statistics and options
-// popup; the choices are kept in the settings store (COACH_KEY, FAIRNESS_KEY). The statistics and the
-// fairness records are kept whatever is shown.
+// Watches the table's rounds without ever changing one: the strategy coach (a marker on the best button
+// or on the better insurance answer, a note after the round naming a costly choice), the statistics, and
+// the fairness proof (the shuffled shoe committed to when betting opens, its fingerprint and a Cut button
+// on the table, the record kept after the round). What shows on the table is off by default and switched
+// in the settings panel; the choices are kept in the settings store (COACH_KEY, FAIRNESS_KEY). The
+// statistics and the fairness records are kept whatever is shown.
 //
 // Its nodes are the table template "coach" under the UI root: "coach/marker", "coach/note",
 // "coach/fingerprint" and "coach/cut".
