@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "engine/assets/ReadOnlyFile.h"
@@ -119,6 +120,44 @@ bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) 
     width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
     height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
     return width > 0 && height > 0;
+}
+
+bool ResourceLoader::ReadJpegSize(const fs::path& file, int& width, int& height) {
+    const ReadOnlyFile in(file);
+    unsigned char m[2];
+    if (!in.Read(0, m, 2) || m[0] != 0xFF || m[1] != 0xD8)
+        return false;
+    // Segments up to the first start-of-frame, which holds the size: FF, the marker, a big-endian length
+    // that counts itself. Markers may be padded with FF bytes.
+    uint64_t at = 2;
+    for (int segments = 0; segments < 1000; ++segments) {
+        unsigned char h[4];
+        if (!in.Read(at, h, 2) || h[0] != 0xFF)
+            return false;
+        if (h[1] == 0xFF) {
+            ++at;
+            continue;
+        }
+        const unsigned char marker = h[1];
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+            return false; // an image without a frame header before its data
+        if (!in.Read(at + 2, h, 2))
+            return false;
+        const unsigned length = (h[0] << 8) | h[1];
+        if (length < 2)
+            return false;
+        // SOF0-SOF15 less DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            unsigned char f[5];
+            if (length < 8 || !in.Read(at + 4, f, 5))
+                return false;
+            height = (f[1] << 8) | f[2];
+            width = (f[3] << 8) | f[4];
+            return width > 0 && height > 0;
+        }
+        at += 2 + length;
+    }
+    return false;
 }
 
 bool ResourceLoader::ReadFastImageSize(const fs::path& file, int& width, int& height) {
@@ -236,8 +275,10 @@ bool ResourceLoader::ReadOggInfo(const fs::path& file, AudioClip& clip) {
 
 SpritePtr ResourceLoader::MakeSprite(const std::string& path, const fs::path& file) {
     auto s = std::make_shared<Sprite>();
-    if (!ReadPngSize(file, s->pixelWidth, s->pixelHeight)) {
-        Log::Error("not a PNG: " + file.string());
+    const bool jpeg = Lower(file.extension().string()) == ".jpg";
+    if (!(jpeg ? ReadJpegSize(file, s->pixelWidth, s->pixelHeight)
+               : ReadPngSize(file, s->pixelWidth, s->pixelHeight))) {
+        Log::Error(std::string(jpeg ? "not a JPEG: " : "not a PNG: ") + file.string());
         return nullptr;
     }
     s->name = file.stem().string();
@@ -252,7 +293,10 @@ SpritePtr ResourceLoader::MakeSprite(const std::string& path, const fs::path& fi
 SpritePtr ResourceLoader::LoadSprite(const std::string& path) {
     if (auto it = mSprites.find(path); it != mSprites.end())
         return it->second;
-    const auto file = Resolve(path, ".png");
+    // PNG everywhere; the browser's pack has its large opaque art (the felt) as JPEG instead.
+    auto file = Resolve(path, ".png");
+    if (!file)
+        file = Resolve(path, ".jpg");
     if (!file)
         return nullptr;
     auto s = MakeSprite(path, *file);
@@ -268,12 +312,16 @@ std::vector<SpritePtr> ResourceLoader::LoadAllSprites(const std::string& folder)
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(mRoot / folder, ec))
-        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == ".png")
+        if (const auto ext = Lower(entry.path().extension().string());
+            entry.is_regular_file() && (ext == ".png" || ext == ".jpg"))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    std::set<std::string>
+        seen; // a sprite found as both PNG and JPEG is one sprite (LoadSprite takes the PNG)
     for (const auto& f : files)
-        if (auto s = LoadSprite(folder + "/" + f.stem().string()))
-            out.push_back(std::move(s));
+        if (seen.insert(f.stem().string()).second)
+            if (auto s = LoadSprite(folder + "/" + f.stem().string()))
+                out.push_back(std::move(s));
     return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Loads packaged assets by resource path (no extension) from the asset folder next to the binary:
-// sprites (.png, with a quicker .qoi or .bmp beside it when there is one), all sprites under a folder, audio
-// clips (.wav), text resources as bytes (.txt, .bytes, .json or no extension) and node templates (.json). A
-// missing resource answers null; loaded sprites and clips are cached for the life of the loader.
+// sprites (.png, with a quicker .qoi or .bmp beside it when there is one, or .jpg), all sprites under a
+// folder, audio clips (.wav), text resources as bytes (.txt, .bytes, .json or no extension) and node
+// templates (.json). A missing resource answers null; loaded sprites and clips are cached for the life of the
+// loader.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,6 +42,8 @@ public:
 
     // Reads the size of a PNG from its header; false if the file is not a PNG.
     static bool ReadPngSize(const std::filesystem::path& file, int& width, int& height);
+    // Reads the size of a JPEG from its frame header; false if the file is not a JPEG or has none.
+    static bool ReadJpegSize(const std::filesystem::path& file, int& width, int& height);
     // Reads the size of a QOI or of a 32-bit uncompressed BMP from its header; false for anything else and
     // for a file cut short (a QOI without its end mark, a BMP shorter than its pixels).
     static bool ReadFastImageSize(const std::filesystem::path& file, int& width, int& height);
