@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +35,42 @@ struct ChunkHolder {
     ChunkHolder& operator=(const ChunkHolder&) = delete;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser runs SDL's mixing on the page's main thread, in a ScriptProcessorNode's callback, and each
+// callback costs the page about as much in fixed work as a thousand samples mixed: the web mixes in blocks
+// four times the desktop's (93 ms; bench.js: a still table with the music playing went from about 1.1 % of
+// a core to 0.5 %), at the sounds' own rate whatever the speakers run at (the browser's audio thread
+// resamples, not SDL on the page's thread).
+constexpr int kMixRate = 44100;
+constexpr int kMixSamples = 4096;
+
+// SDL mixes at the rate of the page's audio context and makes one at the device's rate unless there is
+// one already: this one asks for the mixing rate (a browser that cannot do it leaves SDL to make its own).
+// clang-format off
+EM_JS(void, tablora_make_audio_context, (int rate), {
+    var sdl = Module["SDL2"] || (Module["SDL2"] = {});
+    if (sdl.audioContext || typeof AudioContext === "undefined") return;
+    try {
+        sdl.audioContext = new AudioContext({ sampleRate: rate });
+    } catch (e) {
+        return;
+    }
+    autoResumeAudioContext(sdl.audioContext);
+});
+// clang-format on
+#else
+constexpr int kMixRate = MIX_DEFAULT_FREQUENCY;
+constexpr int kMixSamples = 1024;
+#endif
+
 } // namespace
+
+int SdlAudio::OpenMixer() {
+#ifdef __EMSCRIPTEN__
+    tablora_make_audio_context(kMixRate);
+#endif
+    return Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, kMixSamples);
+}
 
 SdlAudio::SdlAudio() = default;
 
@@ -48,7 +86,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Open(std::string* error) {
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (OpenMixer() != 0) {
         const std::string why = std::string("cannot open audio device: ") + Mix_GetError();
         if (error)
             *error = why;

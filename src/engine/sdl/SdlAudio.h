@@ -84,6 +84,8 @@ private:
     void ReleaseChannel(int channel, std::unique_ptr<SdlMusicStream> stream);
     void ReapReleased();
     void DropFinishedOneShots(Voice& v);
+    // Mix_OpenAudio with this platform's rate and block size; 0 on success.
+    static int OpenMixer();
     // Closing in silence and opening again (SdlAudioSuspend.cpp).
     void Suspend();
     // Before a sound: opens a suspended card again (a failure is logged once and leaves it silent).

@@ -52,7 +52,7 @@ void SdlAudio::WakeForSound() {
     mSilent = false; // a sound starts: the silence counts again from the next look
     if (!mSuspended)
         return;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (OpenMixer() != 0) {
         if (!mWakeFailed)
             Log::Error(std::string("SDL: cannot open the audio device again, playing silently: ") +
                        Mix_GetError());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -41,11 +42,22 @@ void SdlMixLimiter::Process(int16_t* samples, int frames, int channels) {
     // The gain falls at once to what the loudest sample of a frame needs and recovers over about 60 ms;
     // between the threshold and the ceiling it bends smoothly, so a peak is rounded, not flattened.
     const float recover = 1.0f - std::exp(-1.0f / (0.06f * static_cast<float>(mRate)));
+    constexpr int quietPeak = static_cast<int>(THRESHOLD * 32768 / HEADROOM);
     for (int f = 0; f < frames; ++f) {
         int16_t* frame = samples + static_cast<ptrdiff_t>(f) * channels;
-        float peak = 0;
+        int loudest = 0;
         for (int c = 0; c < channels; ++c)
-            peak = std::max(peak, std::fabs(frame[c] * HEADROOM / 32768.0f));
+            loudest = std::max(loudest, std::abs(static_cast<int>(frame[c])));
+        if (mGain == 1.0f && loudest <= quietPeak) {
+            // Most of the time: under the threshold at full gain, the headroom given back is a plain
+            // doubling (what the float path below gives, without its per-sample rounding; the browser
+            // mixes on the page's main thread).
+            static_assert(HEADROOM == 2.0f);
+            for (int c = 0; c < channels; ++c)
+                frame[c] = static_cast<int16_t>(frame[c] * 2);
+            continue;
+        }
+        const float peak = static_cast<float>(loudest) * HEADROOM / 32768.0f;
         float want = 1.0f;
         if (peak > THRESHOLD) {
             // soft knee: the level above the threshold is squeezed into the space left under the ceiling

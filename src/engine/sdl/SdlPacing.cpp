@@ -46,8 +46,10 @@ double SdlBackend::WaitForInput(int targetFps, double maxSeconds) {
     if (!mSoundStarted && mMixerLoad.joinable())
         limit = std::min(limit, 0.01); // the sound starts as soon as its library is open
     const auto start = Clock::now();
-    // Null: the event stays queued for PumpEvents.
-    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(limit * 1000))));
+    // Null: the event stays queued for PumpEvents. No time at all: the caller sleeps on its own (the
+    // browser's loop; SDL's wait would spin on the page's only thread there).
+    if (maxSeconds > 0)
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(limit * 1000))));
     const auto woke = Clock::now();
     // The sleep is not game time: the next frame is one tick long, and ticking restarts from now.
     mNextTick = {};
