@@ -15,6 +15,7 @@
 // "uc", its kept-aside entry is removed. A "tac" that is not an integer is treated the same way:
 // logged, counted as not accepted, kept aside under "tac_unreadable..." before the next write.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ public:
     // tries again.
     bool Save();
     bool IsInitialized() const { return mInitialized; }
+    // done(failure) once storage answered for every save so far: none when they are stored, else why not
+    // (GetSaveFailure). At once where a save is stored when it returns (the desktop); the browser stores
+    // it a moment later, and only then is a save a success: until then GetSaveFailure keeps an earlier
+    // failure, and a purchase credited meanwhile is taken back should the browser fail to store it.
+    void WhenSaved(std::function<void(const std::optional<std::string>& failure)> done);
     // Why the last Save failed, in words for the player ("No space left on device"); none once a Save
     // succeeded. While it is set the credit in memory is ahead of storage, so nothing new may be staked.
     const std::optional<std::string>& GetSaveFailure() const { return mSaveFailure; }
@@ -136,6 +142,11 @@ private:
     std::optional<std::string> mRestoredFrom;
     using Extra = std::vector<std::pair<std::string_view, std::string>>;
     bool WriteCredit(const Extra& extra);
+    void SaveAnswered(bool stored, const std::string& error);
+    // Takes receipt out of the stored list and writes it with the credit, together.
+    void PutBackReceipts(const std::string& receipt);
+    // Storage answers after this object may be gone (a test's owner): the answers hold it weakly.
+    std::shared_ptr<char> mAlive = std::make_shared<char>();
     std::vector<std::string> CreditedReceipts() const;
 
     std::optional<std::string> mSaveFailure;
