@@ -258,6 +258,12 @@ void CUserData::WhenSaved(std::function<void(const std::optional<std::string>& f
 }
 
 std::optional<std::string> CUserData::TakeStake(int64_t amount, const std::optional<std::string>& journal) {
+    if (mSaveFailure && engine::SettingsStore::Current()) {
+        // Where storage answers a moment later (the browser) a write made is not yet a save that works:
+        // the stake waits until the write of what memory holds is stored.
+        if (!Save() || mSaveFailure)
+            return mSaveFailure.value_or("unknown error");
+    }
     const int64_t before = GetTotalCredit();
     SubCredit(amount);
     if (journal ? SaveJournal(*journal, amount) : Save())

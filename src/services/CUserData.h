@@ -65,7 +65,8 @@ public:
 
     // Takes a stake: the credit less amount, saved at once. When the save fails the credit goes back to
     // what it was, nothing is staked, and the answer is the reason (GetSaveFailure). Saves first what an
-    // earlier failed save left in memory, so a table that stopped plays again as soon as saving works.
+    // earlier failed save left in memory, so a table that stopped plays again as soon as saving works
+    // (in the browser: once IndexedDB has stored that write, so this stake is refused meanwhile).
     // With a journal, the round's journal is written in the same write as the credit.
     std::optional<std::string> TakeStake(int64_t amount, const std::optional<std::string>& journal = {});
 

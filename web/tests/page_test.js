@@ -43,6 +43,17 @@ async function run(page, line) {
   assert.strictEqual(r, "ok", line + ": " + r);
 }
 
+// A line that holds once the game has got there (an animation, the browser's answer to a save).
+async function eventually(page, line, ms = 5000) {
+  let r = "";
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    r = await page.evaluate((l) => window.tablora.run(l), line);
+    if (r === "ok") return;
+    await run(page, "wait 0.2");
+  }
+  assert.strictEqual(r, "ok", line + ": " + r);
+}
+
 async function tap(page, node) {
   const r = await page.evaluate((p) => window.tablora.nodeRect(p), node);
   assert.ok(r && r.w > 0, "no rectangle for " + node);
@@ -368,22 +379,35 @@ test("the shop buys on the desktop store sheet; a purchase is confirmed only onc
     await page.screenshot({ path: path.join(SHOTS, "store-sheet-landscape.png") });
     await tap(page, "/StoreSheet/buy");
     await run(page, "wait 0.5");
-    await run(page, "expect msgbox Shop | Your purchase cannot be saved: The disk is full.\\nThe store keeps it and delivers it at the next start.");
+    await eventually(page, "expect msgbox Shop | Your purchase cannot be saved: The disk is full.\\nThe store keeps it and delivers it at the next start.");
     await run(page, "expect credit 1000");
     assert.strictEqual(await page.evaluate(() => window.tablora.saved()), false);
     assert.ok(!(await storedMatchesMemory(page, "/data/settings.json")), "nothing new reached IndexedDB");
-    page.errors = page.errors.filter((e) => !/could not be saved in the browser|IndexedDB: The disk is full/.test(e));
     await tap(page, "popups/msgbox/okbtn");
     await run(page, "wait 0.3");
+    // Nor does the table take a stake it cannot keep: the write is made, but IndexedDB refuses it.
+    await tap(page, "popups/shop/closebtn");
+    await run(page, "wait 0.5");
+    await tap(page, "betting/bet1/bet3");
+    await run(page, "wait 0.3");
+    await tap(page, "gameButton/deal");
+    await run(page, "wait 0.5");
+    await eventually(page, "expect msgbox Tablora | Your chips cannot be saved: The disk is full.");
+    await run(page, "expect credit 1000");
+    await tap(page, "popups/msgbox/okbtn");
+    await run(page, "wait 0.3");
+    page.errors = page.errors.filter((e) => !/could not be saved in the browser|IndexedDB: The disk is full/.test(e));
 
     // Storage works again: the next purchase is confirmed with IndexedDB holding it, and the first one,
     // kept by the store, arrives at the next start.
     await page.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+    await tap(page, "top/buy_btn");
+    await run(page, "wait 0.5");
     await tap(page, "popups/shop/item2/buybtn");
     await run(page, "wait 0.5");
     await tap(page, "/StoreSheet/buy");
     await run(page, "wait 0.5");
-    await run(page, "expect msgbox Shop | Your purchase is complete.\\nThank you.");
+    await eventually(page, "expect msgbox Shop | Your purchase is complete.\\nThank you.");
     assert.ok(await storedMatchesMemory(page, "/data/settings.json"), "confirmed with IndexedDB holding the credit");
     await run(page, "expect credit 7000");
     assert.strictEqual(await page.evaluate(() => window.tablora.saved()), true);
@@ -391,7 +415,7 @@ test("the shop buys on the desktop store sheet; a purchase is confirmed only onc
     await page.reload();
     await started(page);
     await run(page, "wait 1");
-    await run(page, "expect msgbox Shop | A purchase from before has been added: 1,000 chips.\\nThank you.");
+    await eventually(page, "expect msgbox Shop | A purchase from before has been added: 1,000 chips.\\nThank you.");
     await run(page, "expect credit 8000");
     assert.deepStrictEqual(page.errors, []);
   } finally {
