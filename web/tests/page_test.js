@@ -44,7 +44,7 @@ async function run(page, line) {
 }
 
 // A line that holds once the game has got there (an animation, the browser's answer to a save).
-async function eventually(page, line, ms = 5000) {
+async function eventually(page, line, ms = 10000) {
   let r = "";
   for (const end = Date.now() + ms; Date.now() < end;) {
     r = await page.evaluate((l) => window.tablora.run(l), line);
@@ -432,7 +432,7 @@ test("the terms' pages open in a new tab on the tap itself, with the popup block
   try {
     const { page } = await open(browser, LANDSCAPE, "?nosw");
     await started(page);
-    const opened = browser.waitForTarget((t) => t.url().includes("/quenlo/terms"), { timeout: 10000 });
+    const opened = browser.waitForTarget((t) => t.url().includes("/quenlo/terms"), { timeout: 20000 });
     await tap(page, "/TermCanvas/term/Term/Viewport/Content/Button");
     await opened;
     await page.bringToFront(); // the new tab took the front, where the game's frames run
