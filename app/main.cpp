@@ -24,6 +24,7 @@
 #include "engine/script/ClickCounter.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/store/SettingsStore.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserLoop.h"
 #endif
@@ -153,6 +154,11 @@ int main(int argc, char** argv) {
     }
     engine::ScopedCurrent<engine::Platform> platformScope(&platform);
     platform.AttachTo(scene);
+    // The browser stores a save a moment after it is written: its answer comes on a later frame.
+    scene.AddPoller([] {
+        engine::SettingsStore* store = engine::SettingsStore::Current();
+        return store && store->Poll();
+    });
     AddPlatformScriptCommands(script, platform);
 #ifdef TABLORA_TESTING
     engine::RegisterTestComponents();

@@ -67,9 +67,10 @@
   function sendText(text) {
     if (text && started) Module.ccall("tablora_type_text", null, ["string"], [text]);
   }
-  field.addEventListener("compositionstart", function () { composing = true; });
+  field.addEventListener("compositionstart", function () { composing = true; field.classList.add("composing"); });
   field.addEventListener("compositionend", function (e) {
     composing = false;
+    field.classList.remove("composing");
     sendText(e.data || field.value);
     field.value = "";
   });
@@ -92,6 +93,28 @@
     if (field.classList.contains("on")) setTimeout(function () { if (field.classList.contains("on")) field.focus(); }, 0);
   });
 
+  // A popup blocker lets a page open a tab only inside the tap's own event, and the game hears of the
+  // click a frame later: so the page asks the game which armed button (a link) the tap reaches, and
+  // opens it here, at once. The game's click then finds it opened (WebUrlOpener).
+  function linkAt(e) {
+    if (!started || !Module._tablora_link_at) return "";
+    var box = canvas.getBoundingClientRect();
+    var x = (e.clientX - box.left) * canvas.width / box.width, y = (e.clientY - box.top) * canvas.height / box.height;
+    return Module.ccall("tablora_link_at", "string", ["number", "number"], [x, y]);
+  }
+  var linkDown = "";
+  canvas.addEventListener("pointerdown", function (e) { linkDown = e.isPrimary ? linkAt(e) : ""; });
+  canvas.addEventListener("pointerup", function (e) {
+    var url = e.isPrimary && linkDown ? linkAt(e) : "";
+    linkDown = "";
+    if (!url) return;
+    window.tabloraOpened = window.tabloraOpened || [];
+    window.tabloraOpened.push({ url: url, onTap: true });
+    Module.tabloraTapOpened = url;
+    window.open(url, "_blank", "noopener");
+  });
+  canvas.addEventListener("pointercancel", function () { linkDown = ""; });
+
   var scriptEnded = null;
   var Module = window.Module = {
     canvas: canvas,
@@ -112,7 +135,19 @@
       window.tabloraFirstFrame = performance.now();
     },
     onAbort: function (what) { fail(String(what)); },
-    tabloraTextInput: function (on) {
+    // The game's focused field, in the canvas's drawing pixels: the page's field lies over it, in CSS pixels.
+    tabloraTextInput: function (on, r) {
+      var wasOn = field.classList.contains("on");
+      if (on) {
+        var box = canvas.getBoundingClientRect(), sx = box.width / canvas.width, sy = box.height / canvas.height;
+        var h = Math.max(24, r.h * sy);
+        field.style.left = (box.left + r.x * sx).toFixed(1) + "px";
+        field.style.top = (box.top + r.y * sy + (r.h * sy - h) / 2).toFixed(1) + "px";
+        field.style.width = Math.max(40, r.w * sx).toFixed(1) + "px";
+        field.style.height = h.toFixed(1) + "px";
+        field.style.fontSize = Math.max(14, Math.round(h * 0.55)) + "px";
+      }
+      if (on === wasOn) return; // moved (a resize, a rotation): keep the typing going
       field.classList.toggle("on", on);
       field.value = "";
       if (on) field.focus(); else field.blur();

@@ -18,16 +18,28 @@ Module.preRun.push(function () {
   };
 });
 
-// One write-back at a time; a save asked for meanwhile runs after it. tabloraSaved() resolves once
-// everything saved so far is in IndexedDB.
+// One write-back at a time; a save asked for meanwhile runs after it. Every request has a ticket (the
+// game's settings store asks for the one of its write and polls its outcome: a save is a success only
+// once IndexedDB holds it). A write-back covers every request made before it started; a later one that
+// succeeds also stores what an earlier failed one did not. tabloraSaved() resolves once everything saved
+// so far is in IndexedDB (true) or its write-back failed (false).
 (function () {
   var busy = false, again = false, waiters = [];
+  var requested = 0, storedThrough = 0, failedThrough = 0, lastError = "";
   function run() {
     busy = true;
     again = false;
+    var covers = requested;
     FS.syncfs(false, function (err) {
-      if (err) console.error("Tablora: the game could not be saved in the browser", err);
-      Module.tabloraSaveError = err ? String(err) : "";
+      if (err) {
+        console.error("Tablora: the game could not be saved in the browser", err);
+        failedThrough = covers;
+        lastError = String((err && err.message) || err || "unknown error").replace(/[\s.]+$/, "");
+      } else {
+        storedThrough = covers;
+      }
+      Module.tabloraSaveError = err ? lastError : "";
+      if (Module._tablora_wake) Module._tablora_wake(); // the game's loop may be paused on a quiet table
       if (again) return run();
       busy = false;
       var w = waiters;
@@ -36,11 +48,20 @@ Module.preRun.push(function () {
     });
   }
   Module.tabloraPersist = function () {
+    requested++;
     if (busy) again = true; else run();
+    return requested;
+  };
+  Module.tabloraPersistTicket = function () { return requested; };
+  // state 0: stored, 1: pending, 2: failed (error: the browser's words).
+  Module.tabloraPersistOutcome = function (ticket) {
+    if (ticket <= storedThrough) return { state: 0 };
+    if (ticket <= failedThrough) return { state: 2, error: lastError };
+    return { state: 1 };
   };
   Module.tabloraSaved = function () {
     return new Promise(function (resolve) {
-      if (!busy) return resolve(true);
+      if (!busy) return resolve(!Module.tabloraSaveError);
       waiters.push(resolve);
     });
   };

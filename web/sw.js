@@ -6,7 +6,10 @@ const CACHE = "tablora-" + VERSION;
 const FILES = ["./", @FILES@];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  // From the server, never the browser's HTTP cache: that may still hold the previous build's files,
+  // which would fill this build's cache with a mix of both.
+  const fresh = FILES.map((f) => new Request(f, { cache: "reload" }));
+  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

@@ -218,11 +218,13 @@ bool CUserData::WriteCredit(const Extra& extra) {
     const bool written = store->SetStrings(values);
     if (!written)
         return fail(Cause(store->GetLastError())); // memory keeps the credit and the next Save writes it
-    mSaveFailure.reset();
-#ifdef TABLORA_TESTING
-    if (tracedSaves >= 0)
-        engine::Log::Info("credit save " + std::to_string(++tracedSaves) + " written");
-#endif
+    if (store->IsStorePending())
+        store->WhenStored([this, alive = std::weak_ptr<char>(mAlive), store](bool stored) {
+            if (!alive.expired())
+                SaveAnswered(stored, store->GetLastError());
+        });
+    else
+        SaveAnswered(true, {});
     if (mRestoredFrom) {
         // The offered-back credit now lives under "uc"; a failure here only leaves a spare copy.
         store->DeleteKey(*mRestoredFrom);
@@ -231,7 +233,37 @@ bool CUserData::WriteCredit(const Extra& extra) {
     return true;
 }
 
+void CUserData::SaveAnswered(bool stored, const std::string& error) {
+    if (!stored) {
+        mSaveFailure = Cause(error); // memory keeps the credit and the next Save writes it
+        return;
+    }
+    mSaveFailure.reset();
+#ifdef TABLORA_TESTING
+    if (tracedSaves >= 0)
+        engine::Log::Info("credit save " + std::to_string(++tracedSaves) + " written");
+#endif
+}
+
+void CUserData::WhenSaved(std::function<void(const std::optional<std::string>& failure)> done) {
+    engine::SettingsStore* store = engine::SettingsStore::Current();
+    if (!store || !store->IsStorePending()) {
+        done(mSaveFailure);
+        return;
+    }
+    // Answered after SaveAnswered, which was asked first.
+    store->WhenStored([this, alive = std::weak_ptr<char>(mAlive), done = std::move(done)](bool) {
+        done(alive.expired() ? std::optional<std::string>("the game has ended") : mSaveFailure);
+    });
+}
+
 std::optional<std::string> CUserData::TakeStake(int64_t amount, const std::optional<std::string>& journal) {
+    if (mSaveFailure && engine::SettingsStore::Current()) {
+        // Where storage answers a moment later (the browser) a write made is not yet a save that works:
+        // the stake waits until the write of what memory holds is stored.
+        if (!Save() || mSaveFailure)
+            return mSaveFailure.value_or("unknown error");
+    }
     const int64_t before = GetTotalCredit();
     SubCredit(amount);
     if (journal ? SaveJournal(*journal, amount) : Save())
@@ -273,19 +305,35 @@ CUserData::PurchaseCredit CUserData::CreditPurchase(int64_t amount, const std::s
         joined += (joined.empty() ? "" : " ") + r;
     const int64_t before = GetTotalCredit();
     AddCredit(amount);
-    if (WriteCredit({{KEY_CREDITED_RECEIPTS, joined}}))
+    if (WriteCredit({{KEY_CREDITED_RECEIPTS, joined}})) {
+        engine::SettingsStore* store = engine::SettingsStore::Current();
+        if (store && store->IsStorePending())
+            // Should the browser fail to store it, the pack goes back as after a failed write: the store
+            // keeps the purchase and delivers it again.
+            store->WhenStored([this, alive = std::weak_ptr<char>(mAlive), amount, receipt](bool stored) {
+                if (stored || alive.expired())
+                    return;
+                SubCredit(amount);
+                PutBackReceipts(receipt);
+            });
         return PurchaseCredit::Credited;
+    }
     SetCredit(before);
+    PutBackReceipts(receipt);
+    return PurchaseCredit::NotSaved;
+}
+
+void CUserData::PutBackReceipts(const std::string& receipt) {
     // The failed write left both values in the store's memory: put back the ones storage holds, together,
     // so that no later write can store the pack without its receipt or the receipt without the pack.
-    receipts.pop_back();
+    std::vector<std::string> receipts = CreditedReceipts();
+    receipts.erase(std::remove(receipts.begin(), receipts.end(), receipt), receipts.end());
     std::string previous;
     for (const std::string& r : receipts)
         previous += (previous.empty() ? "" : " ") + r;
     if (engine::SettingsStore* store = engine::SettingsStore::Current())
-        if (const auto cipher = G_UTIL::AES256Cipher::AES_encrypt(std::to_string(before), mKeyInfo))
+        if (const auto cipher = G_UTIL::AES256Cipher::AES_encrypt(std::to_string(GetTotalCredit()), mKeyInfo))
             store->SetStrings({{KEY_CREDIT, *cipher}, {KEY_CREDITED_RECEIPTS, previous}});
-    return PurchaseCredit::NotSaved;
 }
 
 bool CUserData::SaveJournal(const std::string& journal, int64_t staked) {

@@ -15,6 +15,7 @@
 // "uc", its kept-aside entry is removed. A "tac" that is not an integer is treated the same way:
 // logged, counted as not accepted, kept aside under "tac_unreadable..." before the next write.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,13 +54,19 @@ public:
     // tries again.
     bool Save();
     bool IsInitialized() const { return mInitialized; }
+    // done(failure) once storage answered for every save so far: none when they are stored, else why not
+    // (GetSaveFailure). At once where a save is stored when it returns (the desktop); the browser stores
+    // it a moment later, and only then is a save a success: until then GetSaveFailure keeps an earlier
+    // failure, and a purchase credited meanwhile is taken back should the browser fail to store it.
+    void WhenSaved(std::function<void(const std::optional<std::string>& failure)> done);
     // Why the last Save failed, in words for the player ("No space left on device"); none once a Save
     // succeeded. While it is set the credit in memory is ahead of storage, so nothing new may be staked.
     const std::optional<std::string>& GetSaveFailure() const { return mSaveFailure; }
 
     // Takes a stake: the credit less amount, saved at once. When the save fails the credit goes back to
     // what it was, nothing is staked, and the answer is the reason (GetSaveFailure). Saves first what an
-    // earlier failed save left in memory, so a table that stopped plays again as soon as saving works.
+    // earlier failed save left in memory, so a table that stopped plays again as soon as saving works
+    // (in the browser: once IndexedDB has stored that write, so this stake is refused meanwhile).
     // With a journal, the round's journal is written in the same write as the credit.
     std::optional<std::string> TakeStake(int64_t amount, const std::optional<std::string>& journal = {});
 
@@ -136,6 +143,11 @@ private:
     std::optional<std::string> mRestoredFrom;
     using Extra = std::vector<std::pair<std::string_view, std::string>>;
     bool WriteCredit(const Extra& extra);
+    void SaveAnswered(bool stored, const std::string& error);
+    // Takes receipt out of the stored list and writes it with the credit, together.
+    void PutBackReceipts(const std::string& receipt);
+    // Storage answers after this object may be gone (a test's owner): the answers hold it weakly.
+    std::shared_ptr<char> mAlive = std::make_shared<char>();
     std::vector<std::string> CreditedReceipts() const;
 
     std::optional<std::string> mSaveFailure;

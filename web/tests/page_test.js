@@ -43,6 +43,17 @@ async function run(page, line) {
   assert.strictEqual(r, "ok", line + ": " + r);
 }
 
+// A line that holds once the game has got there (an animation, the browser's answer to a save).
+async function eventually(page, line, ms = 10000) {
+  let r = "";
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    r = await page.evaluate((l) => window.tablora.run(l), line);
+    if (r === "ok") return;
+    await run(page, "wait 0.2");
+  }
+  assert.strictEqual(r, "ok", line + ": " + r);
+}
+
 async function tap(page, node) {
   const r = await page.evaluate((p) => window.tablora.nodeRect(p), node);
   assert.ok(r && r.w > 0, "no rectangle for " + node);
@@ -211,8 +222,23 @@ test("the support form posts to a server that answers CORS", async () => {
     await tap(page, "popups/support/InputFieldEmail");
     await run(page, "wait 0.2");
     assert.ok(await page.evaluate(() => document.activeElement === document.getElementById("field")), "the text field has the focus");
+    // The page's field lies over the game's field, in CSS pixels.
+    const over = await page.evaluate(() => {
+      const r = document.getElementById("field").getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height, game: window.tablora.nodeRect("popups/support/InputFieldEmail") };
+    });
+    console.log("text field", JSON.stringify(over));
+    assert.ok(Math.abs(over.x - over.game.x) < 1 && Math.abs(over.w - over.game.w) < 1 &&
+              Math.abs(over.y + over.h / 2 - (over.game.y + over.game.h / 2)) < 1, "the text field is over the game's field");
     const cdp = await page.target().createCDPSession();
-    await cdp.send("Input.insertText", { text: "민수" });
+    // A Korean syllable composed as a phone's keyboard builds it, then committed; the game gets it once.
+    for (const step of ["ㅁ", "미", "민"]) await cdp.send("Input.imeSetComposition", { text: step, selectionStart: 1, selectionEnd: 1 });
+    assert.deepStrictEqual(await page.evaluate(() => [document.getElementById("field").value,
+                                                      document.getElementById("field").classList.contains("composing")]), ["민", true]);
+    await page.screenshot({ path: path.join(SHOTS, "composing-landscape.png") });
+    await cdp.send("Input.insertText", { text: "민" });
+    assert.strictEqual(await page.evaluate(() => document.getElementById("field").classList.contains("composing")), false);
+    await cdp.send("Input.insertText", { text: "수" });
     await page.keyboard.type("@");
     await cdp.send("Input.insertText", { text: "예시" });
     await page.keyboard.type(".krx");
@@ -303,5 +329,274 @@ test("the first screen at 844 x 390 @3x looks as the desktop draws it", async (t
     assert.ok(rmse < 0.06, "the page draws the terms screen as the desktop does (RMSE " + rmse + ")");
   } finally {
     await browser.close();
+  }
+});
+
+async function acceptTerms(page) {
+  for (const node of ["/TermCanvas/term/checkTerm", "/TermCanvas/term/checkCondition"]) {
+    await tap(page, node);
+    await run(page, "wait 0.3");
+  }
+  await tap(page, "/TermCanvas/term/ok_btn");
+  await run(page, "wait 1");
+}
+
+// IndexedDB as IDBFS keeps it: the file's bytes as stored, compared with the page's copy in memory.
+async function storedMatchesMemory(page, file) {
+  return page.evaluate((f) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(f);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        const stored = get.result && new TextDecoder().decode(get.result.contents);
+        open.result.close();
+        resolve(stored === Module.FS.readFile(f, { encoding: "utf8" }));
+      };
+    };
+  }), file);
+}
+
+test("the shop buys on the desktop store sheet; a purchase is confirmed only once IndexedDB stored it", async () => {
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    await acceptTerms(page);
+    await tap(page, "top/buy_btn");
+    await run(page, "wait 0.5");
+    await run(page, "expect active popups/shop true");
+
+    // IndexedDB refuses every write, as a full disk does: the page's copy is written, storage is not.
+    await page.evaluate(() => {
+      window.realPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () { throw new DOMException("The disk is full", "QuotaExceededError"); };
+    });
+    await tap(page, "popups/shop/item1/buybtn");
+    await run(page, "wait 0.5");
+    await run(page, "expect active /StoreSheet true");
+    await page.screenshot({ path: path.join(SHOTS, "store-sheet-landscape.png") });
+    await tap(page, "/StoreSheet/buy");
+    await run(page, "wait 0.5");
+    await eventually(page, "expect msgbox Shop | Your purchase cannot be saved: The disk is full.\\nThe store keeps it and delivers it at the next start.");
+    await run(page, "expect credit 1000");
+    assert.strictEqual(await page.evaluate(() => window.tablora.saved()), false);
+    assert.ok(!(await storedMatchesMemory(page, "/data/settings.json")), "nothing new reached IndexedDB");
+    await tap(page, "popups/msgbox/okbtn");
+    await run(page, "wait 0.3");
+    // Nor does the table take a stake it cannot keep: the write is made, but IndexedDB refuses it.
+    await tap(page, "popups/shop/closebtn");
+    await run(page, "wait 0.5");
+    await tap(page, "betting/bet1/bet3");
+    await run(page, "wait 0.3");
+    await tap(page, "gameButton/deal");
+    await run(page, "wait 0.5");
+    await eventually(page, "expect msgbox Tablora | Your chips cannot be saved: The disk is full.");
+    await run(page, "expect credit 1000");
+    await tap(page, "popups/msgbox/okbtn");
+    await run(page, "wait 0.3");
+    page.errors = page.errors.filter((e) => !/could not be saved in the browser|IndexedDB: The disk is full/.test(e));
+
+    // Storage works again: the next purchase is confirmed with IndexedDB holding it, and the first one,
+    // kept by the store, arrives at the next start.
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+    await tap(page, "top/buy_btn");
+    await run(page, "wait 0.5");
+    await tap(page, "popups/shop/item2/buybtn");
+    await run(page, "wait 0.5");
+    await tap(page, "/StoreSheet/buy");
+    await run(page, "wait 0.5");
+    await eventually(page, "expect msgbox Shop | Your purchase is complete.\\nThank you.");
+    assert.ok(await storedMatchesMemory(page, "/data/settings.json"), "confirmed with IndexedDB holding the credit");
+    await run(page, "expect credit 7000");
+    assert.strictEqual(await page.evaluate(() => window.tablora.saved()), true);
+
+    await page.reload();
+    await started(page);
+    await run(page, "wait 1");
+    await eventually(page, "expect msgbox Shop | A purchase from before has been added: 1,000 chips.\\nThank you.");
+    await run(page, "expect credit 8000");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the terms' pages open in a new tab on the tap itself, with the popup blocker on", async () => {
+  // puppeteer turns the popup blocker off by default: this browser keeps it.
+  const args = ["--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", args, headless: true,
+    ignoreDefaultArgs: ["--disable-popup-blocking"], userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "tablora-chromium-")) });
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    const opened = browser.waitForTarget((t) => t.url().includes("/quenlo/terms"), { timeout: 20000 });
+    await tap(page, "/TermCanvas/term/Term/Viewport/Content/Button");
+    await opened;
+    await page.bringToFront(); // the new tab took the front, where the game's frames run
+    await run(page, "wait 0.5");
+    const record = await page.evaluate(() => window.tabloraOpened);
+    assert.strictEqual(record.length, 1, "opened once: " + JSON.stringify(record));
+    assert.ok(record[0].onTap && /^https:\/\/.*\/quenlo\/terms$/.test(record[0].url), JSON.stringify(record));
+    await run(page, "expect active /TermCanvas true");
+    // Once the terms are closed, a tap where the button was opens nothing.
+    const where = await page.evaluate(() => window.tablora.nodeRect("/TermCanvas/term/Condition/Viewport/Content/Button"));
+    await acceptTerms(page);
+    await run(page, "expect active /TermCanvas false");
+    await page.touchscreen.tap(where.x + where.w / 2, where.y + where.h / 2);
+    await run(page, "wait 0.5");
+    assert.strictEqual((await page.evaluate(() => window.tabloraOpened)).length, 1);
+    assert.strictEqual(browser.targets().filter((t) => t.type() === "page" && t.url().includes("/quenlo/")).length, 1);
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a rotation re-fits the table with its UI anchored and shows the portrait picture, and back", async () => {
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    await acceptTerms(page);
+    const look = async (viewport) => {
+      await run(page, "wait 0.5");
+      const r = await page.evaluate(() => window.tablora.nodeRect("top/menu_btn"));
+      const bar = await page.evaluate(() => window.tablora.nodeRect("top"));
+      const turn = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+      const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+      assert.deepStrictEqual(canvas, [viewport.width * 3, viewport.height * 3], "the canvas re-fits at 3x");
+      return { r, bar, turn, rightMargin: (viewport.width - (r.x + r.w)) / r.w, top: r.y / r.h };
+    };
+    const wide = await look(LANDSCAPE);
+    await page.setViewport(PORTRAIT);
+    const tall = await look(PORTRAIT);
+    await page.screenshot({ path: path.join(SHOTS, "rotated-portrait.png") });
+    await page.setViewport(LANDSCAPE);
+    const back = await look(LANDSCAPE);
+    console.log("menu button, landscape", JSON.stringify(wide.r), "portrait", JSON.stringify(tall.r));
+    assert.ok(!wide.turn && tall.turn && !back.turn, "the portrait picture shows only in portrait");
+    // Anchored right: the same margin to the right edge, in the button's own size, at either width; the
+    // top bar spans the width.
+    assert.ok(Math.abs(tall.rightMargin - wide.rightMargin) < 0.05, `right margin ${wide.rightMargin} vs ${tall.rightMargin}`);
+    assert.ok(Math.abs(tall.top - wide.top) < 0.05, `top ${wide.top} vs ${tall.top}`);
+    assert.ok(Math.abs(tall.bar.w - PORTRAIT.width) < 2 && Math.abs(wide.bar.w - LANDSCAPE.width) < 2, "the top bar spans the width");
+    assert.ok(tall.r.x + tall.r.w <= PORTRAIT.width + 0.5 && tall.r.x > PORTRAIT.width / 2, "the menu button stays at the right");
+    for (const k of ["x", "y", "w", "h"]) assert.ok(Math.abs(back.r[k] - wide.r[k]) < 1, `back in landscape: ${k}`);
+    await tap(page, "top/menu_btn");
+    await run(page, "wait 0.3");
+    await run(page, "expect active popups/setting true");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("sound pauses while the page is hidden and resumes when it is shown", async () => {
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    await tap(page, "/TermCanvas/term/checkTerm");
+    await run(page, "wait 0.2");
+    const state = () => page.evaluate(() => [document.visibilityState, Module.SDL2.audioContext.state]);
+    assert.deepStrictEqual(await state(), ["visible", "running"]);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 5000 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", { timeout: 5000 });
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "visible", { timeout: 5000 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    await run(page, "expect active /TermCanvas true");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A build of its own, served by the test, so that it can be changed: a new worker version replaces the
+// whole cache, and the page never gets files of two builds.
+test("a new build replaces the service worker's cache, never a mix of old and new files", async () => {
+  const http = require("node:http");
+  const src = process.env.TABLORA_WEB_DIR || path.join(__dirname, "../../build-web");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tablora-sw-"));
+  fs.cpSync(src, dir, { recursive: true });
+  // An old Last-Modified and no Cache-Control: the browser's HTTP cache may keep files for a while, as
+  // a plain static server lets it.
+  const lastModified = new Date(Date.now() - 86400e3).toUTCString();
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png",
+                  ".webmanifest": "application/manifest+json" };
+  const server = http.createServer((req, res) => {
+    const file = path.join(dir, decodeURIComponent(new URL(req.url, "http://x").pathname));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      const index = path.join(file, "index.html");
+      if (!file.startsWith(dir) || !fs.existsSync(index)) { res.writeHead(404); return res.end(); }
+      return res.end(fs.readFileSync(index));
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Last-Modified": lastModified });
+    res.end(fs.readFileSync(file));
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const base = "http://127.0.0.1:" + server.address().port + "/";
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push(e.message));
+    await page.emulate({ viewport: LANDSCAPE, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel) Mobile Chrome" });
+    const cached = async () => page.evaluate(async () => {
+      const keys = await caches.keys();
+      const n = keys.length === 1 ? (await (await caches.open(keys[0])).keys()).length : 0;
+      return { keys, n };
+    });
+    // Which build each file came from: the page and its script carry the build's mark (none: the first).
+    const marks = () => page.evaluate(async () => [
+      (document.querySelector('meta[name="tablora-build"]') || { content: "1" }).content,
+      window.tabloraBuildMark || "1",
+      navigator.serviceWorker.controller ? "controlled" : "not controlled",
+    ]);
+    await page.goto(base + "index.html");
+    await started(page);
+    await page.waitForFunction(async () => (await caches.keys()).length === 1 &&
+      (await (await caches.open((await caches.keys())[0])).keys()).length >= 8, { timeout: 30000, polling: 500 });
+    const first = await cached();
+    await page.reload();
+    await started(page);
+    assert.deepStrictEqual(await marks(), ["1", "1", "controlled"]);
+
+    // The second build: another page, another script, another version in the worker.
+    fs.writeFileSync(path.join(dir, "index.html"),
+      fs.readFileSync(path.join(dir, "index.html"), "utf8").replace("<head>", '<head>\n<meta name="tablora-build" content="2">'));
+    fs.appendFileSync(path.join(dir, "page.js"), '\nwindow.tabloraBuildMark = "2";\n');
+    const sw = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
+    const version = /const VERSION = "([^"]+)"/.exec(sw)[1];
+    fs.writeFileSync(path.join(dir, "sw.js"), sw.replace(version, version + "-2"));
+
+    // The old worker still serves the old build whole; the new one fills its own cache and takes over.
+    await page.reload();
+    await started(page);
+    const during = await marks();
+    assert.strictEqual(during[0], during[1], "one build's page and script: " + during);
+    await page.waitForFunction((v) => caches.keys().then((k) => k.length === 1 && k[0] === "tablora-" + v + "-2"),
+                               { timeout: 30000, polling: 500 }, version);
+    const second = await cached();
+    assert.strictEqual(second.n, first.n, "every file in the new cache");
+    await page.reload();
+    await started(page);
+    assert.deepStrictEqual(await marks(), ["2", "2", "controlled"]);
+    // The new cache holds the new files themselves, not the HTTP cache's copies of the old ones.
+    const inCache = await page.evaluate(async () => {
+      const c = await caches.open((await caches.keys())[0]);
+      return [(await (await c.match("index.html")).text()).includes("tablora-build"),
+              (await (await c.match("page.js")).text()).includes("tabloraBuildMark")];
+    });
+    assert.deepStrictEqual(inCache, [true, true]);
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+    server.close();
   }
 });

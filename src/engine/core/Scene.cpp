@@ -264,6 +264,21 @@ Vec2 Scene::WorldToScreen(Vec3 w) const {
     return {mScreen.x * 0.5f + w.x * pixelsPerUnit, mScreen.y * 0.5f - w.y * pixelsPerUnit};
 }
 
+std::pair<Vec2, Vec2> Scene::ScreenBounds(const Node& node) const {
+    const Mat4 world = node.GetWorldMatrix();
+    const Vec2 size = node.GetSize();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vec3 local{(corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y, 0};
+        const Vec2 s = WorldToScreen(world.TransformPoint(local));
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
 Scene::Hit Scene::HitTest(Vec2 screen) const {
     const Vec2 p = ScreenToWorld(screen);
     const Node* best = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DrawList.h"
@@ -104,6 +105,8 @@ public:
     Hit HitTest(Vec2 screen) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec3 world) const;
+    // The screen rectangle a node's rectangle covers: its top-left corner and its size, in screen pixels.
+    std::pair<Vec2, Vec2> ScreenBounds(const Node& node) const;
     Component* GetFocused() const { return mFocused.Get(); }
     void SetFocused(Component* c);
 

@@ -8,9 +8,20 @@
 
 namespace engine {
 
+class Component;
+
 class UrlOpener {
 public:
     using Done = std::function<void(bool opened)>;
+
+    // The button target opens url when tapped. A browser lets a page open a tab only inside the tap's own
+    // event, frames before the game hears of the click: there the page asks which armed button the tap
+    // reaches and opens its address at once, and the click's OpenURL then opens nothing twice. Elsewhere
+    // the click's OpenURL is all it takes, and this does nothing. A button that goes is dropped.
+    virtual void ArmLink(Component& target, const std::string& url) {
+        (void)target;
+        (void)url;
+    }
 
     virtual ~UrlOpener() = default;
     virtual bool OpenURL(const std::string& url) = 0;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/QoiImage.h"
@@ -126,7 +127,8 @@ private:
     // No on-screen keyboard (a desktop): text input stays on, so keys typed right after the tap that
     // focuses a field (in the same batch of events, or while the game waits for input) reach it.
     bool mTextAlwaysOn = false;
-    bool mPageTextField = false; // the browser page's text field over the canvas is shown
+    bool mPageTextField = false;          // the browser page's text field over the canvas is shown
+    std::pair<Vec2, Vec2> mPageTextBox{}; // where, in drawing pixels
     DrawList mDrawList;
     std::vector<PreparedItem> mPrepared;
     DamageTracker mDamage;

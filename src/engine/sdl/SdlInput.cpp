@@ -4,8 +4,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // clang-format off
-EM_JS(void, TabloraPageTextInput, (int on), {
-    if (Module.tabloraTextInput) Module.tabloraTextInput(on !== 0);
+EM_JS(void, TabloraPageTextInput, (int on, float x, float y, float w, float h), {
+    if (Module.tabloraTextInput) Module.tabloraTextInput(on !== 0, { x: x, y: y, w: w, h: h });
 });
 // clang-format on
 #endif
@@ -160,12 +160,17 @@ bool SdlBackend::PumpEvents(Scene& scene) {
         mTextInput = wantText;
     }
 #ifdef __EMSCRIPTEN__
-    // The page puts a real text field over the canvas while a field has the focus, so a phone shows its
-    // keyboard (web/page.js).
-    const bool focused = scene.GetFocused() != nullptr;
-    if (focused != mPageTextField) {
-        TabloraPageTextInput(focused ? 1 : 0);
-        mPageTextField = focused;
+    // The page puts a real text field over the focused field (its rectangle in drawing pixels), so a
+    // phone shows its keyboard and composes there (web/page.js); it follows the field when it moves.
+    const Component* focused = scene.GetFocused();
+    std::pair<Vec2, Vec2> box{};
+    if (focused && focused->GetNode())
+        box = scene.ScreenBounds(*focused->GetNode());
+    if ((focused != nullptr) != mPageTextField ||
+        (focused && !(box.first == mPageTextBox.first && box.second == mPageTextBox.second))) {
+        TabloraPageTextInput(focused ? 1 : 0, box.first.x, box.first.y, box.second.x, box.second.y);
+        mPageTextField = focused != nullptr;
+        mPageTextBox = box;
     }
 #endif
     return running;

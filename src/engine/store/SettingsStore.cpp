@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/store/StorageSync.h"
 
 #include <cerrno>
 #include <cstring>
@@ -301,7 +302,40 @@ bool SettingsStore::Save() {
         return fail(error);
     mDirty = false;
     mLastError.clear();
+    mStoreTicket = StorageSync::Ticket();
     return true;
+}
+
+void SettingsStore::WhenStored(std::function<void(bool stored)> done) {
+    if (!done)
+        return;
+    if (mStoreTicket != 0)
+        mWhenStored.push_back(std::move(done));
+    else
+        done(!mDirty);
+}
+
+bool SettingsStore::Poll() {
+    if (mStoreTicket == 0)
+        return false;
+    std::string error;
+    const StorageSync::Outcome outcome = StorageSync::Check(mStoreTicket, &error);
+    if (outcome == StorageSync::Outcome::Pending)
+        return true;
+    mStoreTicket = 0;
+    const bool stored = outcome == StorageSync::Outcome::Stored;
+    if (!stored) {
+        // The file in memory holds the values, storage the previous ones: the next write stores them all.
+        mDirty = true;
+        mLastError = "IndexedDB: " + error;
+        Log::Error("settings: cannot save " + mPath + ": " + mLastError + "; the values stay in memory");
+    }
+    // A callback may write again (and wait again): those wait for the next answer.
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(mWhenStored);
+    for (auto& done : waiting)
+        done(stored && !mDirty); // a later write may have failed at once
+    return mStoreTicket != 0;
 }
 
 } // namespace engine

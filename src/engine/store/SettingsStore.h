@@ -12,11 +12,17 @@
 // damaged too, and the entry itself is moved aside. A symlink is followed; its target is what is read,
 // replaced crash-safely and, when damaged, kept aside.
 //
+// Where the platform stores a write after it returns (the browser: IndexedDB, a few milliseconds later;
+// engine/store/StorageSync.h), a setter's true means the write is made and handed over; whether it was
+// stored comes on a later frame (Poll), to WhenStored's callbacks. A write-back that fails is a failed
+// write: GetLastError says why, memory keeps every value and the next write tries them all again.
+//
 // One data folder has one writer: the store holds an exclusive lock (flock) on the folder from its
 // construction (or, for a folder that does not exist yet, from the first write) to its destruction; the
 // system drops it when the process dies. A store whose folder another store or process holds reads as
 // usual but never writes and never removes a temporary file (IsHeldElsewhere; every setter answers false).
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -68,6 +74,15 @@ public:
     // Writes all values now (the setters already do; this is the explicit write-through).
     bool Save();
 
+    // done(true) once every write so far is stored, done(false) once the storing of one failed (see
+    // GetLastError); at once when nothing is waiting for the platform (false after a failed write).
+    // Callbacks run in the order they were given, from Poll.
+    void WhenStored(std::function<void(bool stored)> done);
+    // A write is made but the platform has not answered whether it stored it.
+    bool IsStorePending() const { return mStoreTicket != 0; }
+    // Takes the platform's answer; true while one is still awaited. Called once a frame (a scene poller).
+    bool Poll();
+
     const std::string& GetPath() const { return mPath; }
     // Why the last write failed (empty after a write that succeeded, and before any write).
     const std::string& GetLastError() const { return mLastError; }
@@ -103,6 +118,8 @@ private:
     LockState mLock = LockState::NotYet;
     int mLockFd = -1;
     std::string mLastError;
+    std::uint64_t mStoreTicket = 0; // the platform's write-back of the last write, not yet answered
+    std::vector<std::function<void(bool)>> mWhenStored;
 };
 
 } // namespace engine

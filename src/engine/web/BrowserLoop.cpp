@@ -7,7 +7,6 @@
 #include <emscripten.h>
 #endif
 
-#include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
@@ -128,20 +127,9 @@ EMSCRIPTEN_KEEPALIVE const char* tablora_node_rect(const char* path) {
     engine::Node* node = engine::gLoop.script->Resolve(*engine::gLoop.scene, path);
     if (!node)
         return out.c_str();
-    const engine::Mat4 world = node->GetWorldMatrix();
-    const engine::Vec2 size = node->GetSize();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int corner = 0; corner < 4; ++corner) {
-        const engine::Vec3 local{(corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y,
-                                 0};
-        const engine::Vec2 s = engine::gLoop.scene->WorldToScreen(world.TransformPoint(local));
-        x0 = s.x < x0 ? s.x : x0;
-        y0 = s.y < y0 ? s.y : y0;
-        x1 = s.x > x1 ? s.x : x1;
-        y1 = s.y > y1 ? s.y : y1;
-    }
-    out = std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1 - x0) + " " +
-          std::to_string(y1 - y0);
+    const auto [at, size] = engine::gLoop.scene->ScreenBounds(*node);
+    out = std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(size.x) + " " +
+          std::to_string(size.y);
     return out.c_str();
 }
 #endif

@@ -38,6 +38,14 @@ void CUITerm::Init() {
                                engine::Bind(this, &CUITerm::OnClickViewFullTerm));
     CUIUtil::AddButtonListener(self, "Condition/Viewport/Content/Button",
                                engine::Bind(this, &CUITerm::OnClickViewFullCondition));
+    // A browser opens a tab only inside the tap itself: the page learns beforehand what these open.
+    if (engine::Platform* platform = engine::Platform::Current())
+        if (engine::UrlOpener* urls = platform->GetUrlOpener();
+            urls && !platform->Settings().termsHost.empty())
+            for (const auto& [button, path] : {std::pair{"Term/Viewport/Content/Button", TERMS_PATH},
+                                               std::pair{"Condition/Viewport/Content/Button", PRIVACY_PATH}})
+                if (engine::Button* b = CUIUtil::FindButton(self, button))
+                    urls->ArmLink(*b, "https://" + platform->Settings().termsHost + path);
     CUIUtil::AddToggleListener(mTermToggle.Get(), engine::Bind(this, &CUITerm::OnCheckTerm));
     CUIUtil::AddToggleListener(mConditionToggle.Get(), engine::Bind(this, &CUITerm::OnCheckCondition));
     mCheckTerm = false;

@@ -171,41 +171,48 @@ void CUIShop::OnBuyResult(bool isSucceeded, const std::string& receipt) {
         const int64_t value = GetItemValue(mLastBuyItemIndex);
         mLastBuyItemId.reset();
         mLastBuyItemIndex = -1;
-        if (Deliver(value, receipt))
-            UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "Your purchase is complete.\nThank you.");
+        Deliver(value, receipt, "Your purchase is complete.\nThank you.");
         return;
     }
     UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, "Your purchase has been canceled.");
 }
 
-bool CUIShop::Deliver(int64_t value, const std::string& receipt) {
+void CUIShop::Deliver(int64_t value, const std::string& receipt, const std::string& thanks) {
+    auto notSaved = [](const std::string& why) {
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
+            TITLE, "Your purchase cannot be saved: " + why +
+                       ".\nThe store keeps it and delivers it at the next start.");
+    };
     CUserData& user = CUserData::GetInstance();
     switch (user.CreditPurchase(value, receipt)) {
     case CUserData::PurchaseCredit::Credited:
     case CUserData::PurchaseCredit::AlreadyCredited:
-        if (CMobileInappManager* manager = CMobileInappManager::GetInstance())
-            manager->Consume(receipt);
-        return true;
+        // Consumed, and the player thanked, only once storage holds the pack: the browser stores a save
+        // a moment after it is written, and may fail to.
+        user.WhenSaved([receipt, thanks, notSaved](const std::optional<std::string>& failure) {
+            if (failure)
+                return notSaved(*failure);
+            if (CMobileInappManager* manager = CMobileInappManager::GetInstance())
+                manager->Consume(receipt);
+            UIMANAGER::CUIManager::GetInstance().OpenMsgBox(TITLE, thanks);
+        });
+        return;
     case CUserData::PurchaseCredit::NotSaved:
-        UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
-            TITLE, "Your purchase cannot be saved: " + user.GetSaveFailure().value_or("unknown error") +
-                       ".\nThe store keeps it and delivers it at the next start.");
-        return false;
+        notSaved(user.GetSaveFailure().value_or("unknown error"));
+        return;
     case CUserData::PurchaseCredit::Refused:
         break;
     }
     UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
         TITLE, "Your purchase cannot be added now.\nThe store keeps it and delivers it at the next start.");
-    return false;
 }
 
 void CUIShop::OnPendingPurchase(const engine::IapProduct& product) {
     for (int i = 0; i < ITEM_COUNT; ++i)
         if (product.id == ITEM_IDS[i]) {
-            if (Deliver(GetItemValue(i), product.receipt))
-                UIMANAGER::CUIManager::GetInstance().OpenMsgBox(
-                    TITLE, "A purchase from before has been added: " +
-                               UIMANAGER::CUITop::FormatCredit(GetItemValue(i)) + " chips.\nThank you.");
+            Deliver(GetItemValue(i), product.receipt,
+                    "A purchase from before has been added: " +
+                        UIMANAGER::CUITop::FormatCredit(GetItemValue(i)) + " chips.\nThank you.");
             return;
         }
     engine::Log::Error("a pending purchase of an unknown product " + product.id + " is left with the store");

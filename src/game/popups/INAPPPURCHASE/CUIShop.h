@@ -52,8 +52,9 @@ private:
     void BuyItem(int index);
     void OnClickBuy(int index);
     void OnBuyResult(bool isSucceeded, const std::string& receipt);
-    // Credits a paid pack and consumes it once stored; false when it was not stored (message shown).
-    bool Deliver(int64_t value, const std::string& receipt);
+    // Credits a paid pack; once storage holds it, consumes the purchase and tells the player thanks (else
+    // says why it was not stored).
+    void Deliver(int64_t value, const std::string& receipt, const std::string& thanks);
 
     bool mInit = false;
     std::unique_ptr<CShopItem> mShopItem1;

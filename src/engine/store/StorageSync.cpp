@@ -1,0 +1,50 @@
+#include "engine/store/StorageSync.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's write-back queue (web/pre.js); absent where nothing writes back (the tests under node).
+// clang-format off
+EM_JS(double, tablora_storage_ticket, (), {
+    return Module.tabloraPersistTicket ? Module.tabloraPersistTicket() : 0;
+});
+EM_JS(int, tablora_storage_check, (double ticket, char* error, int size), {
+    if (!Module.tabloraPersistOutcome) return 0;
+    var r = Module.tabloraPersistOutcome(ticket);
+    if (r.state === 2) stringToUTF8(r.error || "unknown error", error, size);
+    return r.state;
+});
+// clang-format on
+#endif
+
+namespace engine::StorageSync {
+
+#ifdef __EMSCRIPTEN__
+std::uint64_t Ticket() {
+    return static_cast<std::uint64_t>(tablora_storage_ticket());
+}
+
+Outcome Check(std::uint64_t ticket, std::string* error) {
+    char text[256] = {};
+    switch (tablora_storage_check(static_cast<double>(ticket), text, sizeof text)) {
+    case 0:
+        return Outcome::Stored;
+    case 1:
+        return Outcome::Pending;
+    default:
+        if (error)
+            *error = text;
+        return Outcome::Failed;
+    }
+}
+#else
+std::uint64_t Ticket() {
+    return 0; // WriteFileAtomic has stored it when it returns
+}
+
+Outcome Check(std::uint64_t, std::string*) {
+    return Outcome::Stored;
+}
+#endif
+
+} // namespace engine::StorageSync

@@ -1,0 +1,22 @@
+#pragma once
+// When a written file is kept. On the desktop a crash-safe write is stored once it returns. In the
+// browser the data folder is a copy in memory that the page writes back to IndexedDB (web/pre.js) after
+// every crash-safe save; the browser answers a few milliseconds later, and may answer that it failed
+// (a full disk, storage cleared or refused). A ticket names the write-back that covers the writes so far.
+#include <cstdint>
+#include <string>
+
+namespace engine::StorageSync {
+
+enum class Outcome {
+    Stored,  // the write-back covering the ticket is in storage (or a later one that covers it too)
+    Pending, // not answered yet
+    Failed,  // the write-back failed and no later one has stored it yet
+};
+
+// The write-back that covers every write made so far; 0 when every write is stored as it returns.
+std::uint64_t Ticket();
+// The state of that write-back; on Failed, error says why in the browser's words.
+Outcome Check(std::uint64_t ticket, std::string* error);
+
+} // namespace engine::StorageSync
