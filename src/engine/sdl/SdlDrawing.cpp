@@ -236,8 +236,9 @@ void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
 
 void SdlBackend::AddPrepared(const PreparedItem& prepared, uint64_t extra) {
     PreparedItem item = prepared;
-    // On the software renderer a turned, textured rectangle is a turned copy (see DrawProjected).
-    if (mRendererName == "software" && item.texture && !IsUpright(item.v))
+    // On the software renderer (the only one with kept copies) a turned, textured rectangle is a turned copy
+    // (see DrawProjected).
+    if (mScaled && item.texture && !IsUpright(item.v))
         item.turned = AsTurnedRect(item.v, item.turnRect, item.angle, item.flip);
     DamageTracker::Mark mark;
     // The sprite, not its kept copy: a copy freed after its last frame may see its address reused.
