@@ -80,6 +80,25 @@ bool AsTurnedRect(const SDL_Vertex (&v)[4], SDL_FRect& rect, double& angle, SDL_
     return true;
 }
 
+// A quad turned by less than half a degree is drawn upright around its centre (at most a pixel and a half
+// off at a card's corner). SDL's turned copy of such a small turn has a seam: its fixed-point cosine falls
+// just short of one, so the half past the centre samples a texel early.
+void SnapNearlyUpright(SDL_Vertex (&v)[4]) {
+    SDL_FRect r{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (IsUpright(v) || !AsTurnedRect(v, r, angle, flip) || flip != SDL_FLIP_NONE || std::fabs(angle) >= 0.5)
+        return;
+    const float w = std::hypot(v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y);
+    const float h = std::hypot(v[0].position.x - v[3].position.x, v[0].position.y - v[3].position.y);
+    const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+    const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
+    v[0].position = {x0, y1};
+    v[1].position = {x1, y1};
+    v[2].position = {x1, y0};
+    v[3].position = {x0, y0};
+}
+
 // Whether the quad's pixels are resampled from its texture (turned, or a size other than the texture's):
 // then a clipped draw samples at other places than a whole one.
 bool IsResampled(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
@@ -190,6 +209,8 @@ void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
     PreparedItem p;
     const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
     Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
+    if (mScaled)
+        SnapNearlyUpright(p.v);
     if (item.sprite) {
         // Shown at half its pixels or less (the art is made at 2x, so in a window of the reference size
         // nearly everything is), a sprite draws from its half-size texture: a quarter of the pixels to

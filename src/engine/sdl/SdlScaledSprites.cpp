@@ -83,9 +83,6 @@ SDL_Texture* SdlScaledSprites::Get(SDL_Texture* source, const std::shared_ptr<vo
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    // Turned, the copy is sampled linearly: SDL's nearest turn of a slightly turned copy shifts the half of
-    // it past the centre by a texel (its fixed-point cosine falls just short of one), a visible seam.
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     e.texture = texture;
     e.bytes = bytes;
     mBytes += bytes;
