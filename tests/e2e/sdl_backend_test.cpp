@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixLimiter.h"
 #include "engine/sdl/SdlMixerLibrary.h"
+#include "engine/sdl/SdlScaledSprites.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -504,8 +505,10 @@ std::vector<Uint8> PixelsOf(const std::string& png) {
     return out;
 }
 
-// The software renderer redraws only what changed: after a card moved and turned mid-flip, a fade, a new
-// text and a removed node, that frame must show exactly what drawing the whole frame again shows.
+// The software renderer redraws only what changed: after a card moved and turned mid-flip, a card dealt
+// turned in the plane moved on, a fade, a new text and a removed node, that frame must show exactly what
+// drawing the whole frame again shows. A frame in between makes the kept copies of the scaled sprites,
+// which the last one draws clipped.
 TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedShowsTheSameFrameAsDrawingItAll) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlBackend backend;
@@ -533,6 +536,13 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedShowsTheSameFrameAsDrawingItAll) 
     still->SetLocalPosition({100.3f, 0.6f, 0});
     still->SetLocalScale({1.13f, 1.13f, 1});
     still->AddComponent<Image>()->SetSprite(assets.LoadSprite("Blackjack/gamesprite/card/S9"));
+    // Dealt at an angle, over the still card: a turned copy.
+    Node* dealt = scene.GetRoot()->CreateChild("dealt");
+    dealt->SetSize({100, 140});
+    dealt->SetLocalPosition({180.7f, 40.2f, 0});
+    dealt->SetLocalScale({1.2f, 1.2f, 1});
+    dealt->SetLocalEuler({0, 0, 23});
+    dealt->AddComponent<Image>()->SetSprite(assets.LoadSprite("Blackjack/gamesprite/card/HQ"));
     Node* shade = scene.GetRoot()->CreateChild("shade");
     shade->SetSize({120, 60});
     shade->SetLocalPosition({150, 80, 0});
@@ -551,7 +561,11 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedShowsTheSameFrameAsDrawingItAll) 
     chip->AddComponent<Image>()->SetColor({0.2f, 0.4f, 0.9f, 1});
     backend.PumpEvents(scene);
     backend.Present(scene);
+    shadeImage->SetColor({0, 0, 0, 0.9f});
+    backend.Present(scene);
 
+    dealt->SetLocalPosition({171.2f, 33.9f, 0});
+    dealt->SetLocalEuler({0, 0, 19.5f});
     card->SetLocalPosition({37.5f, 12.25f, 0});
     card->SetLocalEuler({0, 55, 0});
     shadeImage->SetColor({0, 0, 0, 0.4f});
@@ -571,6 +585,92 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedShowsTheSameFrameAsDrawingItAll) 
     for (size_t i = 0; i < a.size(); ++i)
         differing += a[i] != b[i];
     EXPECT_EQ(differing, 0u);
+}
+
+// A sprite's copy kept at its shown size: made on the second frame that asks for it (a card turning
+// over is shown at a new width every frame), the pixels of SDL's own scaled copy, kept to its budget but
+// never for a copy the current frame draws, and forgotten with its sprite.
+TEST_F(SdlBackendTest, ScaledSpritesAreKeptFromTheSecondFrameAndLookAsSdlScalesThem) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    // 64 x 48 texels of a gradient with a transparent band.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < art->h; ++y)
+        for (int x = 0; x < art->w; ++x)
+            static_cast<Uint32*>(art->pixels)[y * art->pitch / 4 + x] =
+                SDL_MapRGBA(art->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 5), 90,
+                            y > 20 && y < 28 ? 0 : 255);
+    auto owner = std::make_shared<int>(0);
+    SDL_Texture* source = SDL_CreateTextureFromSurface(renderer, art);
+    SDL_FreeSurface(art);
+    ASSERT_NE(source, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    auto shot = [&] {
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(p, p + target->h * target->pitch / 4);
+    };
+    auto drawOn = [&](SDL_Texture* t, const SDL_Rect& at) {
+        SDL_SetRenderDrawColor(renderer, 30, 120, 40, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureAlphaMod(t, 200);
+        SDL_RenderCopy(renderer, t, nullptr, &at);
+        SDL_SetTextureAlphaMod(t, 255);
+        return shot();
+    };
+    {
+        constexpr size_t budget = 100 * 1024;
+        SdlScaledSprites kept(renderer, budget);
+        kept.NewFrame();
+        EXPECT_EQ(kept.Get(source, owner, 50, 37), nullptr);
+        EXPECT_EQ(kept.Get(source, owner, 50, 37), nullptr); // the same frame asks again
+        kept.NewFrame();
+        SDL_Texture* copy = kept.Get(source, owner, 50, 37);
+        ASSERT_NE(copy, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(copy, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, 50);
+        EXPECT_EQ(h, 37);
+        EXPECT_EQ(kept.Get(source, owner, 50, 37), copy);
+        EXPECT_EQ(drawOn(copy, {13, 17, 50, 37}), drawOn(source, {13, 17, 50, 37}));
+
+        // A size asked for once, then not, is forgotten; a size shown on and on stays.
+        kept.NewFrame();
+        EXPECT_EQ(kept.Get(source, owner, 51, 37), nullptr);
+        EXPECT_EQ(kept.Get(source, owner, 50, 37), copy);
+        kept.NewFrame();
+        EXPECT_EQ(kept.Get(source, owner, 50, 37), copy);
+        kept.NewFrame();
+        EXPECT_EQ(kept.Size(), 1u);
+
+        // One frame drawing more than the budget keeps all of it; the next frames let the old go.
+        std::vector<SDL_Texture*> drawn;
+        for (int frame = 0; frame < 2; ++frame) {
+            kept.NewFrame();
+            drawn.clear();
+            for (int i = 0; i < 12; ++i)
+                drawn.push_back(kept.Get(source, owner, 60 + i, 100));
+        }
+        EXPECT_GT(kept.Bytes(), budget);
+        for (SDL_Texture* t : drawn) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(SDL_QueryTexture(t, nullptr, nullptr, nullptr, nullptr), 0) << SDL_GetError();
+        }
+        kept.NewFrame();
+        EXPECT_LE(kept.Bytes(), budget);
+
+        // The sprite freed (its texture's address may come back for another): its copies go.
+        owner.reset();
+        kept.NewFrame();
+        EXPECT_EQ(kept.Size(), 0u);
+        EXPECT_EQ(kept.Bytes(), 0u);
+    }
+    SDL_DestroyTexture(source);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 // A scaled sprite far larger than the window (a popup's dimmer covering any aspect) draws its visible

@@ -36,12 +36,12 @@ PixelRect DamageTracker::Add(const Mark& mark) {
         minY = std::min(minY, mark.corners[2 * i + 1]);
         maxY = std::max(maxY, mark.corners[2 * i + 1]);
     }
-    // Linear filtering reaches one pixel past the corners.
     auto clampTo = [](float v, int hi) {
         return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(hi)));
     };
-    PixelRect box{clampTo(std::floor(minX) - 1, mWidth), clampTo(std::floor(minY) - 1, mHeight),
-                  clampTo(std::ceil(maxX) + 1, mWidth), clampTo(std::ceil(maxY) + 1, mHeight)};
+    const auto reach = static_cast<float>(mark.reach);
+    PixelRect box{clampTo(std::floor(minX) - reach, mWidth), clampTo(std::floor(minY) - reach, mHeight),
+                  clampTo(std::ceil(maxX) + reach, mWidth), clampTo(std::ceil(maxY) + reach, mHeight)};
     if (!(std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY)))
         box = {0, 0, mWidth, mHeight};
     mCurrent.push_back({mark, box});

@@ -30,13 +30,16 @@ public:
         // Drawn resampled (scaled or turned): clipping it shifts its sampling, so a rectangle to redraw
         // that touches it grows to take all of it.
         bool whole = false;
+        // How many pixels past its corners' bounds its pixels may reach (linear filtering: one; a copy
+        // turned by the software renderer, placed at whole pixels: two).
+        int reach = 1;
         bool operator==(const Mark&) const = default;
     };
 
     // Starts collecting a frame of screenW x screenH pixels.
     void Begin(int screenW, int screenH);
-    // The next item in draw order; answers the pixels it covers (its corners' bounds, one pixel wider for
-    // filtering), clipped to the screen.
+    // The next item in draw order; answers the pixels it covers (its corners' bounds, `reach` pixels wider),
+    // clipped to the screen.
     PixelRect Add(const Mark& mark);
     // The rectangles to redraw (few, not overlapping each other, cutting through no `whole` item) against the
     // last finished frame; the whole screen when `full` is set, the size changed or no frame came before.

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlDeferredAudio.h"
 #include "engine/sdl/SdlPreparedItem.h"
+#include "engine/sdl/SdlScaledSprites.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlX11Workarounds.h"
 
@@ -27,6 +28,7 @@ void SdlBackend::Shutdown() {
     if (mMixerLoad.joinable())
         mMixerLoad.join();
     mText.reset();
+    mScaled.reset();
     mRendererToken.reset();
     if (mRenderer)
         SDL_DestroyRenderer(mRenderer);
@@ -79,6 +81,8 @@ bool SdlBackend::Init(const BackendOptions& options) {
         return false;
     StartFramebufferWarmUp();
     mText = std::make_unique<SdlTextCache>(mRenderer, std::filesystem::path(options.assetDir) / "fonts");
+    if (mRendererName == "software")
+        mScaled = std::make_unique<SdlScaledSprites>(mRenderer, kScaledSpriteBudget);
     // SDL starts with text input on. Where a keyboard shows on screen it should only show for a focused
     // field; elsewhere it stays on, and the scene gives text only to a focused field.
     mTextAlwaysOn = SDL_HasScreenKeyboardSupport() == SDL_FALSE;

@@ -12,6 +12,7 @@
 // desktop needs worked around at start).
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,7 @@ namespace engine {
 
 struct PreparedItem;
 class SdlDeferredAudio;
+class SdlScaledSprites;
 class SdlTextCache;
 class SystemClock;
 
@@ -113,6 +115,12 @@ private:
     // Alive while mRenderer is: sprite textures cached in sprites check it before they are used or freed.
     std::shared_ptr<int> mRendererToken;
     std::unique_ptr<SdlTextCache> mText;
+    // The software renderer's sprites kept at their shown size (null on other renderers, which scale for
+    // free), and the window size they were made for.
+    std::unique_ptr<SdlScaledSprites> mScaled;
+    int mScaledForW = 0, mScaledForH = 0;
+    // Past this, the copies least recently drawn are freed (never one the current frame draws).
+    static constexpr size_t kScaledSpriteBudget = size_t{16} << 20;
     std::unique_ptr<SdlDeferredAudio> mAudio;
     bool mAudioFallback = false;
     bool mSoundStarted = false;

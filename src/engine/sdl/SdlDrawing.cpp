@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlPreparedItem.h"
+#include "engine/sdl/SdlScaledSprites.h"
 #include "engine/sdl/SdlTextCache.h"
 
 namespace engine {
@@ -54,6 +55,48 @@ bool IsUpright(const SDL_Vertex (&v)[4]) {
            std::fabs(v[0].position.x - v[3].position.x) < eps &&
            std::fabs(v[1].position.x - v[2].position.x) < eps && v[1].position.x > v[0].position.x &&
            v[0].position.y > v[3].position.y;
+}
+
+// The quad as a turned rectangle (a card dealt at an angle): false for any other shape (a card turning in
+// depth while turned is skewed) and for a degenerate one. The rectangle has whole sides, centred on the quad.
+bool AsTurnedRect(const SDL_Vertex (&v)[4], SDL_FRect& rect, double& angle, SDL_RendererFlip& flip) {
+    // Along the image's rows, and down its columns (local y runs up, screen y down).
+    float ax = v[1].position.x - v[0].position.x, ay = v[1].position.y - v[0].position.y;
+    const float dx = v[0].position.x - v[3].position.x, dy = v[0].position.y - v[3].position.y;
+    const float w = std::hypot(ax, ay), h = std::hypot(dx, dy);
+    if (!(w >= 1 && h >= 1) || !std::isfinite(w + h) || std::fabs(ax * dx + ay * dy) > 1e-3f * w * h)
+        return false;
+    // Rows running against the turned columns: the image is mirrored.
+    flip = ax * dy - ay * dx < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (flip != SDL_FLIP_NONE) {
+        ax = -ax;
+        ay = -ay;
+    }
+    angle = std::atan2(ay, ax) * (180.0 / 3.14159265358979323846);
+    const float cx = (v[0].position.x + v[1].position.x + v[2].position.x + v[3].position.x) * 0.25f;
+    const float cy = (v[0].position.y + v[1].position.y + v[2].position.y + v[3].position.y) * 0.25f;
+    const float rw = std::round(w), rh = std::round(h);
+    rect = {cx - rw * 0.5f, cy - rh * 0.5f, rw, rh};
+    return true;
+}
+
+// A quad turned by less than half a degree is drawn upright around its centre (at most a pixel and a half
+// off at a card's corner). SDL's turned copy of such a small turn has a seam: its fixed-point cosine falls
+// just short of one, so the half past the centre samples a texel early.
+void SnapNearlyUpright(SDL_Vertex (&v)[4]) {
+    SDL_FRect r{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (IsUpright(v) || !AsTurnedRect(v, r, angle, flip) || flip != SDL_FLIP_NONE || std::fabs(angle) >= 0.5)
+        return;
+    const float w = std::hypot(v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y);
+    const float h = std::hypot(v[0].position.x - v[3].position.x, v[0].position.y - v[3].position.y);
+    const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+    const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
+    v[0].position = {x0, y1};
+    v[1].position = {x1, y1};
+    v[2].position = {x1, y0};
+    v[3].position = {x0, y0};
 }
 
 // Whether the quad's pixels are resampled from its texture (turned, or a size other than the texture's):
@@ -102,11 +145,35 @@ bool ClipScaledCopy(SDL_Texture* texture, SDL_FRect& dst, SDL_Rect& src, int wid
     return true;
 }
 
+// Whether drawing the item writes every pixel of `r` with an opaque one (as DrawProjected draws it, on the
+// software renderer): an opaque fill, or an opaque texture copied 1:1 without transparency, over all of `r`.
+bool CoversOpaque(const PreparedItem& p, const PixelRect& r) {
+    if (p.v[0].color.a != 255 || !IsUpright(p.v) || (p.texture && (!p.opaque || IsResampled(p.texture, p.v))))
+        return false;
+    // The pixels the software renderer's fill or copy covers: it cuts the rectangle to whole pixels.
+    const int x0 = static_cast<int>(p.v[3].position.x), y0 = static_cast<int>(p.v[3].position.y);
+    const int x1 = x0 + static_cast<int>(p.v[1].position.x - p.v[3].position.x);
+    const int y1 = y0 + static_cast<int>(p.v[1].position.y - p.v[3].position.y);
+    return x0 <= r.x0 && y0 <= r.y0 && x1 >= r.x1 && y1 >= r.y1;
+}
+
 // Draws the projected quad. An upright, unmirrored rectangle (every UI element, a card lying flat) goes
 // through the rectangle calls, which the software renderer fills and blits many times faster than it
 // rasterises triangles; anything turned goes through SDL_RenderGeometry.
-void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4], bool opaqueTexture,
-                   int width, int height) {
+void DrawProjected(SDL_Renderer* renderer, const PreparedItem& p, int width, int height) {
+    SDL_Texture* const texture = p.texture;
+    const SDL_Vertex(&v)[4] = p.v;
+    if (p.turned) {
+        // The software renderer turns the whole copy with linear filtering, then blends it: several times
+        // quicker than its triangles, and the same pixels however the copy is clipped.
+        const SDL_Color c = v[0].color;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SDL_FPoint centre{p.turnRect.w * 0.5f, p.turnRect.h * 0.5f};
+        SDL_RenderCopyExF(renderer, texture, nullptr, &p.turnRect, p.angle, &centre, p.flip);
+        return;
+    }
     if (!IsUpright(v)) {
         if (texture)
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -129,7 +196,7 @@ void DrawProjected(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
     // Colour and alpha modulation apply to rectangle copies (unlike geometry, where the vertices carry them).
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    if (opaqueTexture)
+    if (p.opaque)
         SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src;
     if (ClipScaledCopy(texture, rect, src, width, height))
@@ -142,6 +209,8 @@ void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
     PreparedItem p;
     const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
     Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
+    if (mScaled)
+        SnapNearlyUpright(p.v);
     if (item.sprite) {
         // Shown at half its pixels or less (the art is made at 2x, so in a window of the reference size
         // nearly everything is), a sprite draws from its half-size texture: a quarter of the pixels to
@@ -153,17 +222,48 @@ void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
         const bool half = shownW <= static_cast<float>((item.sprite->pixelWidth + 1) / 2) + 0.01f &&
                           shownH <= static_cast<float>((item.sprite->pixelHeight + 1) / 2) + 0.01f;
         p.texture = half ? static_cast<SDL_Texture*>(SpriteTexture(item, true, p.opaque)) : nullptr;
+        const bool fromHalf = p.texture != nullptr;
         if (!p.texture)
             p.texture = static_cast<SDL_Texture*>(SpriteTexture(item, false, p.opaque));
         if (!p.texture)
             return;
+        // Shown upright at another size than its texture's: drawn from its copy kept at that size, if any.
+        // The size is the one the software renderer copies to (it cuts the rectangle to whole pixels).
+        // A turned one, at its unturned size.
+        SDL_FRect turned{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        const bool upright = IsUpright(p.v);
+        if (mScaled && (upright || AsTurnedRect(p.v, turned, angle, flip))) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, &th);
+            const int w = upright ? static_cast<int>(p.v[1].position.x - p.v[3].position.x)
+                                  : static_cast<int>(turned.w);
+            const int h = upright ? static_cast<int>(p.v[1].position.y - p.v[3].position.y)
+                                  : static_cast<int>(turned.h);
+            // (Larger than the window, it is cut to what shows instead: see ClipScaledCopy.)
+            if ((w != tw || h != th) &&
+                static_cast<long long>(w) * h <= static_cast<long long>(mScaledForW) * mScaledForH) {
+                if (SDL_Texture* kept = mScaled->Get(
+                        p.texture, fromHalf ? item.sprite->halfTexture : item.sprite->texture, w, h)) {
+                    p.source = p.texture;
+                    p.texture = kept;
+                }
+            }
+        }
     }
-    AddPrepared(p, p.opaque ? 1 : 0);
+    AddPrepared(p, (p.opaque ? 1 : 0) | (p.source ? 2 : 0));
 }
 
-void SdlBackend::AddPrepared(const PreparedItem& item, uint64_t extra) {
+void SdlBackend::AddPrepared(const PreparedItem& prepared, uint64_t extra) {
+    PreparedItem item = prepared;
+    // On the software renderer (the only one with kept copies) a turned, textured rectangle is a turned copy
+    // (see DrawProjected).
+    if (mScaled && item.texture && !IsUpright(item.v))
+        item.turned = AsTurnedRect(item.v, item.turnRect, item.angle, item.flip);
     DamageTracker::Mark mark;
-    mark.image = item.texture;
+    // The sprite, not its kept copy: a copy freed after its last frame may see its address reused.
+    mark.image = item.source ? item.source : item.texture;
     for (int i = 0; i < 4; ++i) {
         mark.corners[2 * i] = item.v[i].position.x;
         mark.corners[2 * i + 1] = item.v[i].position.y;
@@ -172,7 +272,9 @@ void SdlBackend::AddPrepared(const PreparedItem& item, uint64_t extra) {
     mark.color = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
                  static_cast<uint32_t>(c.b) << 8 | c.a;
     mark.extra = extra;
-    mark.whole = IsResampled(item.texture, item.v);
+    // A turned copy is turned whole before it is clipped: its pixels do not depend on the clip.
+    mark.whole = !item.turned && IsResampled(item.texture, item.v);
+    mark.reach = item.turned ? 2 : 1;
     mPrepared.push_back(item);
     mPrepared.back().box = mDamage.Add(mark);
 }
@@ -229,23 +331,46 @@ bool SdlBackend::Draw(Scene& scene, bool full) {
         mText->NewFrame();
     scene.CollectDrawList(mDrawList);
     const Vec2 size = GetScreenSize();
+    if (mScaled) {
+        // Kept copies are made for one window size: at another, the sprites are shown at other sizes.
+        if (static_cast<int>(size.x) != mScaledForW || static_cast<int>(size.y) != mScaledForH) {
+            mScaled->Clear();
+            mScaledForW = static_cast<int>(size.x);
+            mScaledForH = static_cast<int>(size.y);
+        }
+        mScaled->NewFrame();
+    }
     mDamage.Begin(static_cast<int>(size.x), static_cast<int>(size.y));
     mPrepared.clear();
     for (const DrawItem& item : mDrawList)
         item.kind == DrawItem::Kind::Text ? PrepareText(scene, item) : PrepareQuad(scene, item);
     // Only the software renderer draws straight onto the window surface, which keeps its pixels between
     // presents; a GPU back buffer is undefined after one, so it is drawn whole.
-    mDrawn = mDamage.Finish(full || mRendererName != "software");
+    const bool software = mRendererName == "software";
+    mDrawn = mDamage.Finish(full || !software);
     for (const PixelRect& r : mDrawn) {
         const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(mRenderer, &clip);
-        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(mRenderer, &clip); // (SDL_RenderClear would ignore the clip rectangle)
-        for (const PreparedItem& p : mPrepared)
-            if (p.box.Intersects(r))
-                DrawProjected(mRenderer, p.texture, p.v, p.opaque, static_cast<int>(size.x),
-                              static_cast<int>(size.y));
+        // Drawing starts at the last item that covers the whole rectangle with opaque pixels (the felt,
+        // nearly everywhere): the clearing and everything under it would only be drawn over.
+        auto first = mPrepared.begin();
+        bool covered = false;
+        for (auto it = mPrepared.end(); software && it != mPrepared.begin();) {
+            --it;
+            if (it->box.Intersects(r) && CoversOpaque(*it, r)) {
+                first = it;
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(mRenderer, &clip); // (SDL_RenderClear would ignore the clip rectangle)
+        }
+        for (auto it = first; it != mPrepared.end(); ++it)
+            if (it->box.Intersects(r))
+                DrawProjected(mRenderer, *it, static_cast<int>(size.x), static_cast<int>(size.y));
     }
     SDL_RenderSetClipRect(mRenderer, nullptr);
     return !mDrawn.empty();

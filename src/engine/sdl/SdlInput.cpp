@@ -12,6 +12,7 @@ EM_JS(void, TabloraPageTextInput, (int on, float x, float y, float w, float h), 
 
 #include "engine/core/Scene.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlScaledSprites.h"
 #include "engine/sdl/SdlTextCache.h"
 
 namespace engine {
@@ -88,10 +89,14 @@ bool SdlBackend::PumpEvents(Scene& scene) {
             // Every texture is gone: forget the cached ones (a new token makes sprites load again).
             if (mText)
                 mText->Clear();
+            if (mScaled)
+                mScaled->Clear();
             mRendererToken = std::make_shared<int>(0);
             mForceNext = true;
             break;
-        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_TARGETS_RESET: // (the kept sprite copies are target textures)
+            if (mScaled)
+                mScaled->Clear();
             mForceNext = true;
             break;
         // Each touch arrives twice, as a finger and as a synthetic mouse event (and on some systems each

@@ -32,6 +32,10 @@ struct TextureHolder {
         if (texture && !renderer.expired())
             SDL_DestroyTexture(texture);
     }
+    // Whether the renderer of `token` made it (without the atomic counting of a lock: every frame asks).
+    bool MadeBy(const std::shared_ptr<int>& token) const {
+        return token && !renderer.owner_before(token) && !token.owner_before(renderer);
+    }
     TextureHolder(const TextureHolder&) = delete;
     TextureHolder& operator=(const TextureHolder&) = delete;
 };
@@ -137,7 +141,7 @@ SDL_Texture* SdlBackend::QoiTexture(const std::filesystem::path& file, bool half
 void* SdlBackend::SpriteTexture(const DrawItem& item, bool half, bool& opaque) {
     const Sprite& sprite = *item.sprite;
     auto& slot = half ? sprite.halfTexture : sprite.texture;
-    if (auto* h = static_cast<TextureHolder*>(slot.get()); h && h->renderer.lock() == mRendererToken) {
+    if (auto* h = static_cast<TextureHolder*>(slot.get()); h && h->MadeBy(mRendererToken)) {
         opaque = h->opaque;
         return h->texture;
     }
@@ -149,7 +153,7 @@ void* SdlBackend::SpriteTexture(const DrawItem& item, bool half, bool& opaque) {
     opaque = false;
     // A half-size load that found the QOI form damaged has said so: the whole image comes from the PNG.
     const auto* halfTried = static_cast<TextureHolder*>(sprite.halfTexture.get());
-    const bool qoiDamaged = halfTried && halfTried->renderer.lock() == mRendererToken && !halfTried->texture;
+    const bool qoiDamaged = halfTried && halfTried->MadeBy(mRendererToken) && !halfTried->texture;
     if (sprite.fastFile.extension() == ".bmp")
         texture = ReadXrgbBmp(mRenderer, sprite.fastFile);
     if (texture) {
