@@ -15,6 +15,8 @@ EXCLUDED = {
     "CStringParser.LoadFile": "captures stdout, which node's output does not reach",
     "UserDataTest.AFailedSaveIsReportedAndTheNextSaveWritesTheCredit":
         "holds the folder with flock, a no-op in wasm (the page's Web Lock keeps one writer instead)",
+    "CCp949.*AsIconv":
+        "the oracle is glibc's iconv; the wasm C library's iconv has no CP949 (the table is the desktop's)",
 }
 
 test_dir = pathlib.Path(sys.argv[1]).resolve()
