@@ -94,19 +94,24 @@ std::optional<fs::path> ResourceLoader::Resolve(const std::string& path, const s
     fs::path cur = mRoot;
     const fs::path rel(path + ext);
     for (auto it = rel.begin(); it != rel.end(); ++it) {
-        const std::string want = Lower(it->string());
-        bool found = false;
-        for (const auto& entry : fs::directory_iterator(cur, ec)) {
-            if (Lower(entry.path().filename().string()) == want) {
-                cur = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found || ec)
+        const auto& entries = Listing(cur);
+        const auto found = entries.find(Lower(it->string()));
+        if (found == entries.end())
             return std::nullopt;
+        cur = found->second;
     }
     return fs::is_regular_file(cur, ec) ? std::optional<fs::path>(cur) : std::nullopt;
+}
+
+const std::map<std::string, fs::path>& ResourceLoader::Listing(const fs::path& folder) const {
+    if (auto it = mListings.find(folder); it != mListings.end())
+        return it->second;
+    std::map<std::string, fs::path> entries;
+    std::error_code ec;
+    // Of two names that differ only in case, the first listed is taken, as the walk always did.
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        entries.emplace(Lower(entry.path().filename().string()), entry.path());
+    return mListings.emplace(folder, std::move(entries)).first->second;
 }
 
 bool ResourceLoader::ReadPngSize(const fs::path& file, int& width, int& height) {

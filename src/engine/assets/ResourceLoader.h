@@ -57,8 +57,12 @@ private:
     // The file for a resource path and extension, falling back to a case-insensitive match.
     std::optional<std::filesystem::path> Resolve(const std::string& path, const std::string& ext) const;
     SpritePtr MakeSprite(const std::string& path, const std::filesystem::path& file);
+    // A folder's entries by lower-case name, listed once: the packaged assets do not change while the game
+    // runs, and every sound asks for takes that are not there (a walk of three folders each time).
+    const std::map<std::string, std::filesystem::path>& Listing(const std::filesystem::path& folder) const;
 
     std::filesystem::path mRoot;
+    mutable std::map<std::filesystem::path, std::map<std::string, std::filesystem::path>> mListings;
     std::map<std::string, SpritePtr> mSprites;
     std::map<std::string, AudioClipPtr> mClips;
     std::map<std::string, NodeTemplatePtr> mTemplates;
