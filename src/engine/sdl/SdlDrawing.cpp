@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPrefaultedMemory.h"
 #include "engine/sdl/SdlPreparedItem.h"
 #include "engine/sdl/SdlScaledSprites.h"
 #include "engine/sdl/SdlTextCache.h"
@@ -418,6 +419,7 @@ void SdlBackend::Present(Scene& scene, bool force) {
         return;
     PresentDrawn();
     ++mPresentCount;
+    sdl::PrefaultedMemory::Retire(); // what the first frame did not take is given back
     StartMixerLoad(); // the first frame is out: the sound may start now
 }
 
