@@ -420,7 +420,7 @@ void SdlBackend::Present(Scene& scene, bool force) {
     PresentDrawn();
     ++mPresentCount;
     sdl::PrefaultedMemory::Retire(); // what the first frame did not take is given back
-    StartMixerLoad(); // the first frame is out: the sound may start now
+    StartMixerLoad();                // the first frame is out: the sound may start now
 }
 
 bool SdlBackend::Screenshot(Scene& scene, const std::string& pngPath) {
