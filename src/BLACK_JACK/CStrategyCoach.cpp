@@ -126,7 +126,9 @@ void CStrategyCoach::Deck::Add(int32_t rank) {
 
 CStrategyCoach::CStrategyCoach() : CStrategyCoach(Rules{}) {}
 
-CStrategyCoach::CStrategyCoach(Rules rules) : mRules(rules) {
+CStrategyCoach::CStrategyCoach(Rules rules) : mRules(rules) {}
+
+void CStrategyCoach::Prepare() {
     Terms();
 }
 

@@ -74,6 +74,11 @@ public:
     CStrategyCoach();
     explicit CStrategyCoach(Rules rules);
 
+    // Builds the table of the dealer's drawing sequences every coach shares (about 2 ms, once per
+    // process). The first Advise builds it when nothing did before; the game calls this once the table
+    // is on screen, so neither its start nor its first decision waits for it.
+    static void Prepare();
+
     // False with a reason for an impossible situation (unknown or repeated card, bust or empty hand).
     bool Advise(const Situation& situation, Advice& out, std::string& error);
     // The insurance question under an ace: the expected value per unit of the original bet of buying

@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -247,10 +248,16 @@ const CTableWatch::Decision* CTableWatch::CurrentAdvice() {
 }
 
 bool CTableWatch::NeedsNextFrame() const {
-    return IsCoachShown() && MarkerKey() != mMarkedKey;
+    return !mCoachPrepared || (IsCoachShown() && MarkerKey() != mMarkedKey);
 }
 
 void CTableWatch::Update() {
+    // The coach's shared table is none of the first frame's work: it is built on the next one.
+    const engine::Scene* scene = GetScene();
+    if (!mCoachPrepared && (!scene || scene->GetFrameCount() > 1)) {
+        BLACK_JACK::CStrategyCoach::Prepare();
+        mCoachPrepared = true;
+    }
     if (!mTable && !Attach())
         return;
     UpdateMarker();

@@ -98,6 +98,7 @@ private:
     engine::Handle<engine::Node> mCutButton;
 
     BLACK_JACK::CStrategyCoach mCoach;
+    bool mCoachPrepared = false;
     Decision mDecision;
     int32_t mMarked = -1;
     // The round's costliest choice against the coach: what was better and by how much.
