@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#ifdef __EMSCRIPTEN__
 #include <unistd.h>
-#else
+
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #endif
 
 namespace G_UTIL {
@@ -110,7 +109,8 @@ std::string CSha256::Hex(const Digest& digest) {
 }
 
 bool CSha256::RandomBytes(std::span<uint8_t> out) {
-#ifdef __EMSCRIPTEN__
+    // The kernel's generator (the browser's crypto.getRandomValues in the wasm build) rather than
+    // OpenSSL's: its first call sets up OpenSSL's whole generator, over a millisecond of the start.
     // getentropy gives at most 256 bytes a call.
     for (size_t done = 0; done < out.size(); done += 256) {
         const size_t n = std::min<size_t>(256, out.size() - done);
@@ -118,9 +118,6 @@ bool CSha256::RandomBytes(std::span<uint8_t> out) {
             return false;
     }
     return true;
-#else
-    return RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
-#endif
 }
 
 } // namespace G_UTIL

@@ -1,7 +1,7 @@
 #pragma once
-// SHA-256 of a byte string, and fresh random bytes from the system's cryptographic source. The desktop
-// uses OpenSSL for both; the browser build, which has no OpenSSL, the plain C++ digest below (the desktop
-// tests compare the two) and getentropy (the browser's crypto.getRandomValues).
+// SHA-256 of a byte string, and fresh random bytes from the system's cryptographic source (getentropy:
+// the kernel's generator, the browser's crypto.getRandomValues). The desktop digests with OpenSSL; the
+// browser build, which has no OpenSSL, with the plain C++ digest below (the desktop tests compare the two).
 #include <array>
 #include <cstddef>
 #include <cstdint>
