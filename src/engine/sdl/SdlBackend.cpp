@@ -13,12 +13,13 @@
 #include "engine/sdl/SdlDeferredAudio.h"
 #include "engine/sdl/SdlPreparedItem.h"
 #include "engine/sdl/SdlScaledSprites.h"
+#include "engine/sdl/SdlSpritePrefetch.h"
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/sdl/SdlX11Workarounds.h"
 
 namespace engine {
 
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend() : mPrefetch(std::make_unique<SdlSpritePrefetch>()) {}
 
 SdlBackend::~SdlBackend() {
     Shutdown();

@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlPrefaultedMemory.h"
 #include "engine/sdl/SdlPreparedItem.h"
 #include "engine/sdl/SdlScaledSprites.h"
+#include "engine/sdl/SdlSpritePrefetch.h"
 #include "engine/sdl/SdlTextCache.h"
 
 namespace engine {
@@ -206,22 +207,28 @@ void DrawProjected(SDL_Renderer* renderer, const PreparedItem& p, int width, int
 
 } // namespace
 
-void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
-    PreparedItem p;
+void SdlBackend::ProjectQuad(const Scene& scene, const DrawItem& item, SDL_Vertex (&v)[4], bool& half) const {
     const float hx = item.size.x * 0.5f, hy = item.size.y * 0.5f;
-    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), p.v);
+    Project(scene, item.world, -hx, -hy, hx, hy, ToSdl(item.color), v);
     if (mScaled)
-        SnapNearlyUpright(p.v);
+        SnapNearlyUpright(v);
+    half = false;
     if (item.sprite) {
         // Shown at half its pixels or less (the art is made at 2x, so in a window of the reference size
         // nearly everything is), a sprite draws from its half-size texture: a quarter of the pixels to
         // decode, keep and copy, and a 1:1 copy instead of a scaled one.
-        const float shownW =
-            std::hypot(p.v[1].position.x - p.v[0].position.x, p.v[1].position.y - p.v[0].position.y);
-        const float shownH =
-            std::hypot(p.v[3].position.x - p.v[0].position.x, p.v[3].position.y - p.v[0].position.y);
-        const bool half = shownW <= static_cast<float>((item.sprite->pixelWidth + 1) / 2) + 0.01f &&
-                          shownH <= static_cast<float>((item.sprite->pixelHeight + 1) / 2) + 0.01f;
+        const float shownW = std::hypot(v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y);
+        const float shownH = std::hypot(v[3].position.x - v[0].position.x, v[3].position.y - v[0].position.y);
+        half = shownW <= static_cast<float>((item.sprite->pixelWidth + 1) / 2) + 0.01f &&
+               shownH <= static_cast<float>((item.sprite->pixelHeight + 1) / 2) + 0.01f;
+    }
+}
+
+void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
+    PreparedItem p;
+    bool half = false;
+    ProjectQuad(scene, item, p.v, half);
+    if (item.sprite) {
         p.texture = half ? static_cast<SDL_Texture*>(SpriteTexture(item, true, p.opaque)) : nullptr;
         const bool fromHalf = p.texture != nullptr;
         if (!p.texture)
@@ -231,17 +238,18 @@ void SdlBackend::PrepareQuad(const Scene& scene, const DrawItem& item) {
         // Shown upright at another size than its texture's: drawn from its copy kept at that size, if any.
         // The size is the one the software renderer copies to (it cuts the rectangle to whole pixels).
         // A turned one, at its unturned size.
-        SDL_FRect turned{};
-        double angle = 0;
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
         const bool upright = IsUpright(p.v);
-        if (mScaled && (upright || AsTurnedRect(p.v, turned, angle, flip))) {
+        if (mScaled && !upright) {
+            p.turned = AsTurnedRect(p.v, p.turnRect, p.angle, p.flip);
+            p.turnChecked = true;
+        }
+        if (mScaled && (upright || p.turned)) {
             int tw = 0, th = 0;
             SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, &th);
             const int w = upright ? static_cast<int>(p.v[1].position.x - p.v[3].position.x)
-                                  : static_cast<int>(turned.w);
+                                  : static_cast<int>(p.turnRect.w);
             const int h = upright ? static_cast<int>(p.v[1].position.y - p.v[3].position.y)
-                                  : static_cast<int>(turned.h);
+                                  : static_cast<int>(p.turnRect.h);
             // (Larger than the window, it is cut to what shows instead: see ClipScaledCopy.)
             if ((w != tw || h != th) &&
                 static_cast<long long>(w) * h <= static_cast<long long>(mScaledForW) * mScaledForH) {
@@ -260,7 +268,7 @@ void SdlBackend::AddPrepared(const PreparedItem& prepared, uint64_t extra) {
     PreparedItem item = prepared;
     // On the software renderer (the only one with kept copies) a turned, textured rectangle is a turned copy
     // (see DrawProjected).
-    if (mScaled && item.texture && !IsUpright(item.v))
+    if (mScaled && item.texture && !item.turnChecked && !IsUpright(item.v))
         item.turned = AsTurnedRect(item.v, item.turnRect, item.angle, item.flip);
     DamageTracker::Mark mark;
     // The sprite, not its kept copy: a copy freed after its last frame may see its address reused.
@@ -345,6 +353,8 @@ bool SdlBackend::Draw(Scene& scene, bool full) {
     mPrepared.clear();
     for (const DrawItem& item : mDrawList)
         item.kind == DrawItem::Kind::Text ? PrepareText(scene, item) : PrepareQuad(scene, item);
+    if (mPrefetch->Pending())
+        mPrefetch->Finish(); // what the frame did not take is not drawn now
     // Only the software renderer draws straight onto the window surface, which keeps its pixels between
     // presents; a GPU back buffer is undefined after one, so it is drawn whole.
     const bool software = mRendererName == "software";

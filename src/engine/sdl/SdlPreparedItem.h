@@ -18,6 +18,7 @@ struct PreparedItem {
     // Drawn by the software renderer as a turned copy (SDL_RenderCopyEx) rather than as triangles: the
     // unturned rectangle around the quad's centre, the turn (degrees, clockwise) and the mirroring.
     bool turned = false;
+    bool turnChecked = false; // `turned` and what goes with it are worked out already
     SDL_FRect turnRect{};
     double angle = 0;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
