@@ -5,8 +5,8 @@
 
 #include <climits>
 #include <memory>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+
+#include "G_UTIL/CCryptoLibrary.h"
 
 namespace G_UTIL {
 
@@ -14,29 +14,34 @@ namespace {
 
 constexpr size_t BLOCK = 16;
 
-const EVP_CIPHER* CipherFor(CAesCore::Mode mode, size_t keyLength) {
+const EVP_CIPHER* CipherFor(const CCryptoLibrary::Functions& f, CAesCore::Mode mode, size_t keyLength) {
     const bool cbc = mode == CAesCore::Mode::CBC;
     switch (keyLength) {
     case 16:
-        return cbc ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
+        return cbc ? f.aes_128_cbc() : f.aes_128_ecb();
     case 24:
-        return cbc ? EVP_aes_192_cbc() : EVP_aes_192_ecb();
+        return cbc ? f.aes_192_cbc() : f.aes_192_ecb();
     case 32:
-        return cbc ? EVP_aes_256_cbc() : EVP_aes_256_ecb();
+        return cbc ? f.aes_256_cbc() : f.aes_256_ecb();
     default:
         return nullptr; // EVP does not check the key length itself
     }
 }
 
 struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    const CCryptoLibrary::Functions* f;
+    void operator()(EVP_CIPHER_CTX* ctx) const { f->CIPHER_CTX_free(ctx); }
 };
 
 std::optional<std::vector<uint8_t>> Run(bool encrypt, CAesCore::Mode mode, CAesCore::Padding padding,
                                         std::span<const uint8_t> key, std::span<const uint8_t> iv,
                                         std::span<const uint8_t> data) noexcept {
     try {
-        const EVP_CIPHER* cipher = CipherFor(mode, key.size());
+        const CCryptoLibrary::Functions* f = CCryptoLibrary::Get();
+        if (f == nullptr) {
+            return std::nullopt;
+        }
+        const EVP_CIPHER* cipher = CipherFor(*f, mode, key.size());
         if (cipher == nullptr || data.size() > size_t(INT_MAX) - 2 * BLOCK) {
             return std::nullopt;
         }
@@ -52,17 +57,17 @@ std::optional<std::vector<uint8_t>> Run(bool encrypt, CAesCore::Mode mode, CAesC
             CAesCore::Wipe(input);
             return std::nullopt;
         }
-        std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+        std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(f->CIPHER_CTX_new(), CtxFree{f});
         std::vector<uint8_t> out(input.size() + BLOCK);
         int written = 0;
         int last = 0;
         const bool ok =
             ctx &&
-            EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(),
-                              mode == CAesCore::Mode::CBC ? iv.data() : nullptr, encrypt ? 1 : 0) == 1 &&
-            EVP_CIPHER_CTX_set_padding(ctx.get(), zeros ? 0 : 1) == 1 &&
-            EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), int(input.size())) == 1 &&
-            EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) == 1;
+            f->CipherInit_ex(ctx.get(), cipher, nullptr, key.data(),
+                             mode == CAesCore::Mode::CBC ? iv.data() : nullptr, encrypt ? 1 : 0) == 1 &&
+            f->CIPHER_CTX_set_padding(ctx.get(), zeros ? 0 : 1) == 1 &&
+            f->CipherUpdate(ctx.get(), out.data(), &written, input.data(), int(input.size())) == 1 &&
+            f->CipherFinal_ex(ctx.get(), out.data() + written, &last) == 1;
         CAesCore::Wipe(input);
         if (!ok) {
             CAesCore::Wipe(out);
@@ -92,9 +97,17 @@ std::optional<std::vector<uint8_t>> CAesCore::Decrypt(Mode mode, Padding padding
 }
 
 void CAesCore::Wipe(std::span<uint8_t> bytes) noexcept {
-    if (!bytes.empty()) {
-        OPENSSL_cleanse(bytes.data(), bytes.size());
+    if (bytes.empty()) {
+        return;
     }
+    if (const CCryptoLibrary::Functions* f = CCryptoLibrary::Get()) {
+        f->cleanse(bytes.data(), bytes.size());
+        return;
+    }
+    // Volatile stores are not optimised away, as OPENSSL_cleanse's are not.
+    volatile uint8_t* p = bytes.data();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
 }
 
 } // namespace G_UTIL

@@ -5,7 +5,7 @@
 // No OpenSSL in the browser build: the same block codec in plain C++ (compared with EVP by the tests).
 #include "G_UTIL/CAesPortable.h"
 #else
-#include <openssl/evp.h>
+#include "G_UTIL/CCryptoLibrary.h"
 #endif
 
 namespace G_UTIL {
@@ -23,9 +23,13 @@ std::string CBase64::Encode(std::span<const uint8_t> bytes) {
 #ifdef __EMSCRIPTEN__
     return CAesPortable::EncodeBase64Block(bytes);
 #else
+    const CCryptoLibrary::Functions* f = CCryptoLibrary::Get();
+    if (f == nullptr) {
+        return {};
+    }
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int n =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
+        f->EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
     out.resize(n < 0 ? 0 : size_t(n));
     return out;
 #endif
@@ -63,9 +67,13 @@ std::optional<std::vector<uint8_t>> CBase64::Decode(std::string_view text) {
     std::vector<uint8_t> out = std::move(*decoded);
     const int n = int(out.size());
 #else
+    const CCryptoLibrary::Functions* f = CCryptoLibrary::Get();
+    if (f == nullptr) {
+        return std::nullopt;
+    }
     std::vector<uint8_t> out(compact.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(compact.data()),
-                                  int(compact.size()));
+    const int n = f->DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(compact.data()),
+                                 int(compact.size()));
 #endif
     if (n < 0 || size_t(n) < padding) {
         return std::nullopt;

@@ -4,10 +4,6 @@
 
 #include <unistd.h>
 
-#ifndef __EMSCRIPTEN__
-#include <openssl/evp.h>
-#endif
-
 namespace G_UTIL {
 
 namespace {
@@ -59,7 +55,7 @@ void Block(std::array<uint32_t, 8>& h, const uint8_t* p) {
 }
 } // namespace
 
-CSha256::Digest CSha256::HashPortable(std::span<const uint8_t> data) {
+CSha256::Digest CSha256::Hash(std::span<const uint8_t> data) {
     std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     size_t done = 0;
@@ -82,19 +78,6 @@ CSha256::Digest CSha256::HashPortable(std::span<const uint8_t> data) {
         for (size_t j = 0; j < 4; ++j)
             out[4 * i + j] = static_cast<uint8_t>(h[i] >> (24 - 8 * j));
     return out;
-}
-
-CSha256::Digest CSha256::Hash(std::span<const uint8_t> data) {
-#ifdef __EMSCRIPTEN__
-    return HashPortable(data);
-#else
-    Digest out{};
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr) != 1 ||
-        length != out.size())
-        return HashPortable(data); // OpenSSL refused (no provider): the same digest in plain C++
-    return out;
-#endif
 }
 
 std::string CSha256::Hex(const Digest& digest) {

@@ -1,7 +1,8 @@
 #pragma once
 // SHA-256 of a byte string, and fresh random bytes from the system's cryptographic source (getentropy:
-// the kernel's generator, the browser's crypto.getRandomValues). The desktop digests with OpenSSL; the
-// browser build, which has no OpenSSL, with the plain C++ digest below (the desktop tests compare the two).
+// the kernel's generator, the browser's crypto.getRandomValues). The digest is plain C++ on every platform:
+// the game hashes a few hundred bytes a round, and OpenSSL's first digest set up its providers and read its
+// configuration, most of a millisecond of the first frame (the tests check it against OpenSSL's).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,6 @@ public:
     using Digest = std::array<uint8_t, 32>;
 
     static Digest Hash(std::span<const uint8_t> data);
-    // The plain C++ digest, whatever the build.
-    static Digest HashPortable(std::span<const uint8_t> data);
     static std::string Hex(const Digest& digest);
     // False when the system gives no random bytes.
     static bool RandomBytes(std::span<uint8_t> out);

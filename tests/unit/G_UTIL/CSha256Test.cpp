@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef __EMSCRIPTEN__
+#include <openssl/evp.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -12,7 +16,7 @@ std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-// FIPS 180-2 test vectors, through both the build's digest and the plain C++ one.
+// FIPS 180-2 test vectors.
 TEST(Sha256Test, PublishedVectors) {
     struct Vector {
         std::string message, digest;
@@ -24,20 +28,23 @@ TEST(Sha256Test, PublishedVectors) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1'000'000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Vector& v : vectors) {
+    for (const Vector& v : vectors)
         EXPECT_EQ(CSha256::Hex(CSha256::Hash(Bytes(v.message))), v.digest) << v.message.size();
-        EXPECT_EQ(CSha256::Hex(CSha256::HashPortable(Bytes(v.message))), v.digest) << v.message.size();
-    }
 }
 
-// Every length around the block and padding boundaries gives the same digest both ways.
-TEST(Sha256Test, PortableMatchesOpenSslAtEveryLength) {
+#ifndef __EMSCRIPTEN__
+// Every length around the block and padding boundaries gives OpenSSL's digest.
+TEST(Sha256Test, MatchesOpenSslAtEveryLength) {
     std::vector<uint8_t> data;
     for (size_t n = 0; n <= 300; ++n) {
-        EXPECT_EQ(CSha256::HashPortable(data), CSha256::Hash(data)) << n;
+        CSha256::Digest expected{};
+        unsigned int length = 0;
+        ASSERT_EQ(EVP_Digest(data.data(), data.size(), expected.data(), &length, EVP_sha256(), nullptr), 1);
+        EXPECT_EQ(CSha256::Hash(data), expected) << n;
         data.push_back(static_cast<uint8_t>(n * 131 + 7));
     }
 }
+#endif
 
 TEST(Sha256Test, RandomBytesDiffer) {
     std::array<uint8_t, 16> a{}, b{};
