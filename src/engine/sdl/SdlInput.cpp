@@ -70,7 +70,6 @@ bool SdlBackend::PumpEvents(Scene& scene) {
         StartSpritePrefetch(scene);
     }
 #endif
-    FinishFramebufferWarmUp(); // events may resize the window, which replaces its framebuffer
     StartSoundWhenLoaded();
     bool running = true;
     SDL_Event e;
@@ -79,6 +78,10 @@ bool SdlBackend::PumpEvents(Scene& scene) {
     // and no input can come before the window shows. They are read at the next frame.
     const bool read = mEventsRead;
     mEventsRead = true;
+    // Events may resize the window, which replaces its framebuffer: the warm-up must be done first (the
+    // first frame's, which reads none, lets it run on through the step until the draw).
+    if (read)
+        FinishFramebufferWarmUp();
     while (read && SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
