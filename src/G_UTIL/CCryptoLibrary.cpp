@@ -2,10 +2,12 @@
 
 #ifndef __EMSCRIPTEN__
 
-#include <dlfcn.h>
-
+#include <cstring>
 #include <mutex>
-#include <utility>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace G_UTIL {
 
@@ -19,48 +21,28 @@ void OpenOnce() {
     std::call_once(gOnce,
                    [] { gOpen = CCryptoLibrary::Open(CCryptoLibrary::kDefaultName, gFunctions, gError); });
 }
-
-template <class F> bool Find(void* lib, const char* symbol, F& out, std::string& missing) {
-    void* p = dlsym(lib, symbol);
-    if (!p) {
-        missing += missing.empty() ? symbol : std::string(", ") + symbol;
-        return false;
-    }
-    // dlsym's answers are the functions' addresses; POSIX makes them convertible to function pointers.
-    out = reinterpret_cast<F>(p);
-    return true;
-}
 } // namespace
 
 bool CCryptoLibrary::Open(const std::string& name, Functions& out, std::string& why) {
-    void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* e = dlerror();
-        why = "cannot load " + name + ": " + (e ? e : "unknown error");
+    // In the order of Functions' members.
+    static const std::vector<const char*> kSymbols = {"EVP_aes_128_cbc",    "EVP_aes_128_ecb",
+                                                      "EVP_aes_192_cbc",    "EVP_aes_192_ecb",
+                                                      "EVP_aes_256_cbc",    "EVP_aes_256_ecb",
+                                                      "EVP_CIPHER_CTX_new", "EVP_CIPHER_CTX_free",
+                                                      "EVP_CipherInit_ex",  "EVP_CIPHER_CTX_set_padding",
+                                                      "EVP_CipherUpdate",   "EVP_CipherFinal_ex",
+                                                      "EVP_EncodeBlock",    "EVP_DecodeBlock",
+                                                      "OPENSSL_cleanse"};
+    static_assert(std::is_trivially_copyable_v<Functions>);
+    if (kSymbols.size() * sizeof(void*) != sizeof(Functions)) {
+        why = "the symbol list does not match the function table";
         return false;
     }
-    Functions f;
-    std::string missing;
-    Find(lib, "EVP_aes_128_cbc", f.aes_128_cbc, missing);
-    Find(lib, "EVP_aes_128_ecb", f.aes_128_ecb, missing);
-    Find(lib, "EVP_aes_192_cbc", f.aes_192_cbc, missing);
-    Find(lib, "EVP_aes_192_ecb", f.aes_192_ecb, missing);
-    Find(lib, "EVP_aes_256_cbc", f.aes_256_cbc, missing);
-    Find(lib, "EVP_aes_256_ecb", f.aes_256_ecb, missing);
-    Find(lib, "EVP_CIPHER_CTX_new", f.CIPHER_CTX_new, missing);
-    Find(lib, "EVP_CIPHER_CTX_free", f.CIPHER_CTX_free, missing);
-    Find(lib, "EVP_CipherInit_ex", f.CipherInit_ex, missing);
-    Find(lib, "EVP_CIPHER_CTX_set_padding", f.CIPHER_CTX_set_padding, missing);
-    Find(lib, "EVP_CipherUpdate", f.CipherUpdate, missing);
-    Find(lib, "EVP_CipherFinal_ex", f.CipherFinal_ex, missing);
-    Find(lib, "EVP_EncodeBlock", f.EncodeBlock, missing);
-    Find(lib, "EVP_DecodeBlock", f.DecodeBlock, missing);
-    Find(lib, "OPENSSL_cleanse", f.cleanse, missing);
-    if (!missing.empty()) {
-        why = name + " lacks " + missing;
-        return false; // (left open: another caller may hold it too)
-    }
-    out = f;
+    std::vector<void*> found;
+    if (!engine::OpenLibrary(name, kSymbols, found, why))
+        return false;
+    // dlsym's answers are the functions' addresses; POSIX makes them convertible to function pointers.
+    std::memcpy(&out, found.data(), sizeof(Functions));
     return true;
 }
 

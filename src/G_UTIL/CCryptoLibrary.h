@@ -17,23 +17,23 @@ class CCryptoLibrary {
 public:
     static constexpr const char* kDefaultName = "libcrypto.so.3";
 
-    // The functions the game calls, by their OpenSSL names.
+    // The functions the game calls, by their OpenSSL names, in the order Open looks them up.
     struct Functions {
-        decltype(&::EVP_aes_128_cbc) aes_128_cbc = nullptr;
-        decltype(&::EVP_aes_128_ecb) aes_128_ecb = nullptr;
-        decltype(&::EVP_aes_192_cbc) aes_192_cbc = nullptr;
-        decltype(&::EVP_aes_192_ecb) aes_192_ecb = nullptr;
-        decltype(&::EVP_aes_256_cbc) aes_256_cbc = nullptr;
-        decltype(&::EVP_aes_256_ecb) aes_256_ecb = nullptr;
-        decltype(&::EVP_CIPHER_CTX_new) CIPHER_CTX_new = nullptr;
-        decltype(&::EVP_CIPHER_CTX_free) CIPHER_CTX_free = nullptr;
-        decltype(&::EVP_CipherInit_ex) CipherInit_ex = nullptr;
-        decltype(&::EVP_CIPHER_CTX_set_padding) CIPHER_CTX_set_padding = nullptr;
-        decltype(&::EVP_CipherUpdate) CipherUpdate = nullptr;
-        decltype(&::EVP_CipherFinal_ex) CipherFinal_ex = nullptr;
-        decltype(&::EVP_EncodeBlock) EncodeBlock = nullptr;
-        decltype(&::EVP_DecodeBlock) DecodeBlock = nullptr;
-        decltype(&::OPENSSL_cleanse) cleanse = nullptr;
+        decltype(&::EVP_aes_128_cbc) aes_128_cbc;
+        decltype(&::EVP_aes_128_ecb) aes_128_ecb;
+        decltype(&::EVP_aes_192_cbc) aes_192_cbc;
+        decltype(&::EVP_aes_192_ecb) aes_192_ecb;
+        decltype(&::EVP_aes_256_cbc) aes_256_cbc;
+        decltype(&::EVP_aes_256_ecb) aes_256_ecb;
+        decltype(&::EVP_CIPHER_CTX_new) CIPHER_CTX_new;
+        decltype(&::EVP_CIPHER_CTX_free) CIPHER_CTX_free;
+        decltype(&::EVP_CipherInit_ex) CipherInit_ex;
+        decltype(&::EVP_CIPHER_CTX_set_padding) CIPHER_CTX_set_padding;
+        decltype(&::EVP_CipherUpdate) CipherUpdate;
+        decltype(&::EVP_CipherFinal_ex) CipherFinal_ex;
+        decltype(&::EVP_EncodeBlock) EncodeBlock;
+        decltype(&::EVP_DecodeBlock) DecodeBlock;
+        decltype(&::OPENSSL_cleanse) cleanse;
     };
 
     // Opens `name` (kept open for the life of the process) and finds every function; false with why.

@@ -1,6 +1,5 @@
 #pragma once
-// Opening a library at run time, for the SDL companions that are not linked (SdlMixerLibrary,
-// SdlImageLibrary): the library by name and every symbol the caller lists, all or nothing.
+// The SDL companions that are not linked (SdlMixerLibrary, SdlImageLibrary), opened once by OpenLibrary.
 #include <SDL.h>
 
 #include <atomic>
@@ -10,12 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-namespace engine::sdl {
+#include "engine/core/SharedLibrary.h"
 
-// Opens `name` (kept open for the life of the process) and finds each symbol, in order, into `found`;
-// false with why in `error` ("cannot load NAME: ...", or the symbols it lacks).
-bool OpenLibrary(const std::string& name, const std::vector<const char*>& symbols, std::vector<void*>& found,
-                 std::string& error);
+namespace engine::sdl {
 
 // One late library's functions: `Functions` is a struct of function pointers declared in the order of
 // the symbols Load is given. Opened once, then read from any thread without a lock.
@@ -34,7 +30,7 @@ public:
             return false;
         }
         std::vector<void*> found;
-        if (!OpenLibrary(mName, symbols, found, error))
+        if (!engine::OpenLibrary(mName, symbols, found, error))
             return false;
         // dlsym's answers are the functions' addresses; POSIX makes them convertible to function pointers.
         std::memcpy(&mFunctions, found.data(), sizeof(Functions));

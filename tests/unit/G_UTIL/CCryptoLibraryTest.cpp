@@ -10,7 +10,7 @@ namespace {
 using G_UTIL::CCryptoLibrary;
 
 TEST(CCryptoLibrary, OpensEveryFunctionOrSaysWhyNot) {
-    CCryptoLibrary::Functions f;
+    CCryptoLibrary::Functions f{};
     std::string why;
     EXPECT_FALSE(CCryptoLibrary::Open("libcrypto-not-here.so.3", f, why));
     EXPECT_NE(why.find("cannot load libcrypto-not-here.so.3"), std::string::npos) << why;

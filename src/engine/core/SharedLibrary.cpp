@@ -1,9 +1,9 @@
-#include "engine/sdl/SdlLateLibrary.h"
+#include "engine/core/SharedLibrary.h"
 
 #ifndef __EMSCRIPTEN__ // the browser build links its libraries
 #include <dlfcn.h>
 
-namespace engine::sdl {
+namespace engine {
 
 bool OpenLibrary(const std::string& name, const std::vector<const char*>& symbols, std::vector<void*>& found,
                  std::string& error) {
@@ -28,6 +28,6 @@ bool OpenLibrary(const std::string& name, const std::vector<const char*>& symbol
     return false;
 }
 
-} // namespace engine::sdl
+} // namespace engine
 
 #endif // __EMSCRIPTEN__
