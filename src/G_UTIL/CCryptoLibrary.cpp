@@ -2,9 +2,7 @@
 
 #ifndef __EMSCRIPTEN__
 
-#include <cstring>
 #include <mutex>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/SharedLibrary.h"
@@ -33,17 +31,7 @@ bool CCryptoLibrary::Open(const std::string& name, Functions& out, std::string& 
                                                       "EVP_CipherUpdate",   "EVP_CipherFinal_ex",
                                                       "EVP_EncodeBlock",    "EVP_DecodeBlock",
                                                       "OPENSSL_cleanse"};
-    static_assert(std::is_trivially_copyable_v<Functions>);
-    if (kSymbols.size() * sizeof(void*) != sizeof(Functions)) {
-        why = "the symbol list does not match the function table";
-        return false;
-    }
-    std::vector<void*> found;
-    if (!engine::OpenLibrary(name, kSymbols, found, why))
-        return false;
-    // dlsym's answers are the functions' addresses; POSIX makes them convertible to function pointers.
-    std::memcpy(&out, found.data(), sizeof(Functions));
-    return true;
+    return engine::OpenFunctionTable(name, kSymbols, out, why);
 }
 
 const CCryptoLibrary::Functions* CCryptoLibrary::Get() {

@@ -3,10 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/SharedLibrary.h"
@@ -16,8 +14,6 @@ namespace engine::sdl {
 // One late library's functions: `Functions` is a struct of function pointers declared in the order of
 // the symbols Load is given. Opened once, then read from any thread without a lock.
 template <class Functions> class LateLibrary {
-    static_assert(std::is_trivially_copyable_v<Functions>);
-
 public:
     explicit LateLibrary(std::string name) : mName(std::move(name)) {}
 
@@ -25,15 +21,8 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         if (mLoaded.load(std::memory_order_relaxed))
             return true;
-        if (symbols.size() * sizeof(void*) != sizeof(Functions)) {
-            error = mName + ": the symbol list does not match the function table";
+        if (!engine::OpenFunctionTable(mName, symbols, mFunctions, error))
             return false;
-        }
-        std::vector<void*> found;
-        if (!engine::OpenLibrary(mName, symbols, found, error))
-            return false;
-        // dlsym's answers are the functions' addresses; POSIX makes them convertible to function pointers.
-        std::memcpy(&mFunctions, found.data(), sizeof(Functions));
         mLoaded.store(true, std::memory_order_release);
         return true;
     }

@@ -1,9 +1,7 @@
 #include "engine/sdl/SdlSpritePrefetch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <memory>
 
 #include "engine/assets/ReadOnlyFile.h"
 
@@ -29,13 +27,13 @@ void SdlSpritePrefetch::Start() {
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     const size_t helpers = std::min<size_t>({mJobs.size(), kMaxHelpers, cores - 1});
     // Each helper takes the next job not yet taken; the jobs are not touched by anyone else until Join.
-    auto next = std::make_shared<std::atomic<size_t>>(0);
+    mNext = 0;
     try {
         for (size_t h = 0; h < helpers; ++h)
-            mHelpers.emplace_back([this, next] {
+            mHelpers.emplace_back([this] {
                 std::vector<uint8_t> bytes;
                 std::string error;
-                for (size_t i = next->fetch_add(1); i < mJobs.size(); i = next->fetch_add(1)) {
+                for (size_t i = mNext.fetch_add(1); i < mJobs.size(); i = mNext.fetch_add(1)) {
                     Job& job = mJobs[i];
                     try {
                         job.decoded =

@@ -7,6 +7,7 @@
 // Only the pixels are made on the helpers: the textures are made on the main thread from them, as without
 // the prefetch. A file the helpers could not read or decode is left to the draw, which decodes it itself and
 // reports it as before. Nothing runs ahead in the browser build (no threads there): Take finds nothing.
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,7 @@ private:
 
     std::vector<Job> mJobs;
     std::vector<std::thread> mHelpers;
+    std::atomic<size_t> mNext{0}; // the next job a helper takes
 };
 
 } // namespace engine
