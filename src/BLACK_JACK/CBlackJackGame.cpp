@@ -65,6 +65,13 @@ int32_t CBlackJackGame::InitRandom() {
     return clock.Millisecond();
 }
 
+bool CBlackJackGame::SetDecks(int32_t decks) {
+    if (decks < 1 || decks > 8)
+        return false;
+    mDecks = decks;
+    return true;
+}
+
 void CBlackJackGame::InitCardList() {
     mCardIndex = 0;
 #ifdef TABLORA_TESTING
@@ -72,6 +79,21 @@ void CBlackJackGame::InitCardList() {
         return;
 #endif
     const int32_t r = InitRandom();
+    if (mDecks > 1) {
+        // Several decks: a Fisher-Yates shuffle of the decks in order, from the same generator (the bit set
+        // of the single deck holds each code once).
+        const int32_t total = mDecks * CBJCardInfo::CARD_MAX;
+        mCardList.resize(static_cast<size_t>(total));
+        for (int32_t i = 0; i < total; ++i)
+            mCardList[static_cast<size_t>(i)] = i % CBJCardInfo::CARD_MAX;
+        CRandomUtil::LocalDraws draws;
+        for (int32_t count = total; count >= 2; --count) {
+            const auto j = static_cast<size_t>(draws.Get(count));
+            std::swap(mCardList[static_cast<size_t>(total - count)],
+                      mCardList[static_cast<size_t>(total - count) + j]);
+        }
+        return;
+    }
     // The source deck is the codes 0..51 in order (or reversed), so position i of what is left is the
     // i-th remaining code from the low end (or the high end). Remaining codes are bits in eight-code blocks
     // with a count per block; the i-th is found without branches or shifting a list.
@@ -96,15 +118,20 @@ void CBlackJackGame::CutDeck(int32_t cut) {
     std::rotate(mCardList.begin(), mCardList.begin() + static_cast<std::ptrdiff_t>(at), mCardList.end());
 }
 
-bool CBlackJackGame::UseShoe(const CardList& shoe) {
-    if (shoe.size() != static_cast<size_t>(CBJCardInfo::CARD_MAX))
+bool CBlackJackGame::IsShoeOf(const CardList& shoe, int32_t decks) {
+    if (decks < 1 || decks > 8 || shoe.size() != static_cast<size_t>(decks * CBJCardInfo::CARD_MAX))
         return false;
-    std::array<bool, CBJCardInfo::CARD_MAX> seen{};
+    std::array<int32_t, CBJCardInfo::CARD_MAX> seen{};
     for (int32_t code : shoe) {
-        if (code < 0 || code >= CBJCardInfo::CARD_MAX || seen[static_cast<size_t>(code)])
+        if (code < 0 || code >= CBJCardInfo::CARD_MAX || ++seen[static_cast<size_t>(code)] > decks)
             return false;
-        seen[static_cast<size_t>(code)] = true;
     }
+    return true;
+}
+
+bool CBlackJackGame::UseShoe(const CardList& shoe) {
+    if (!IsShoeOf(shoe, mDecks))
+        return false;
     mCardList = shoe;
     mCardIndex = 0;
     return true;
@@ -136,6 +163,16 @@ void CBlackJackGame::SplitGame(int32_t gameIndex) {
     CardList second{(*hand)[1]};
     SetPlayerCard(gameIndex, std::move(first));
     SetPlayerCard(gameIndex + 1, std::move(second));
+}
+
+void CBlackJackGame::SplitGameInto(int32_t gameIndex, int32_t newIndex) {
+    const CardList* hand = PlayerHand(gameIndex);
+    if (hand == nullptr || hand->size() < 2 || PlayerHand(newIndex) == nullptr || newIndex == gameIndex)
+        return;
+    CardList first{(*hand)[0]};
+    CardList second{(*hand)[1]};
+    SetPlayerCard(gameIndex, std::move(first));
+    SetPlayerCard(newIndex, std::move(second));
 }
 
 int32_t CBlackJackGame::GetDealerLastCard() const {
@@ -265,13 +302,14 @@ bool CBlackJackGame::TakeNextShoe() {
         return false;
     mCardList = std::move(mNextShoes.front());
     mNextShoes.pop_front();
-    bool present[CBJCardInfo::CARD_MAX] = {};
+    int32_t present[CBJCardInfo::CARD_MAX] = {};
     for (const int32_t card : mCardList)
         if (card >= 0 && card < CBJCardInfo::CARD_MAX)
-            present[card] = true;
-    for (int32_t card = 0; card < CBJCardInfo::CARD_MAX; ++card)
-        if (!present[card])
-            mCardList.push_back(card);
+            ++present[card];
+    for (int32_t deck = 0; deck < mDecks; ++deck)
+        for (int32_t card = 0; card < CBJCardInfo::CARD_MAX; ++card)
+            if (present[card] <= deck)
+                mCardList.push_back(card);
     return true;
 }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
-// The rules object of the table: the shoe (one 52-card deck in dealing order), the dealer's hand and
-// up to four player hands, their scoring and the rule checks of a round. No presentation, no timing.
+// The rules object of the table: the shoe (one to eight 52-card decks in dealing order, one by default),
+// the dealer's hand and up to four player hands, their scoring and the rule checks of a round. No
+// presentation, no timing.
 //
 // Caller errors (a hand index outside 0..3, a card position outside its hand, dealing past the end of
 // the shoe, splitting a hand of fewer than two cards) change nothing and answer "none": -1 for a card
@@ -25,21 +26,29 @@ public:
     // Seeds the random source (once per process) and burns a clock-dependent number of draws;
     // returns the local time's millisecond.
     int32_t InitRandom();
+    // The decks of the shoe the next InitCardList shuffles (1..8; others are refused, false).
+    bool SetDecks(int32_t decks);
+    int32_t GetDecks() const { return mDecks; }
     // A fresh, shuffled shoe; the deal position goes back to 0.
     void InitCardList();
     // The shoe of this round in dealing order (its committed order, as a round journal keeps it).
     const CardList& GetShoeOrder() const { return mCardList; }
     // Takes a committed shoe instead of shuffling (a resumed round): false, and nothing changed, unless it
-    // holds each of the 52 codes once.
+    // holds each of the 52 codes exactly once per deck of this shoe.
     bool UseShoe(const CardList& shoe);
+    // Whether shoe is a permutation of that many whole decks.
+    static bool IsShoeOf(const CardList& shoe, int32_t decks);
     // Empties every hand and deals player, dealer, player, dealer.
     void StartGame();
     // Deals the next card to player hand gameIndex, or to the dealer (gameIndex ignored); returns it.
     int32_t GiveNextCard(bool toPlayer, int32_t gameIndex);
     // Hand gameIndex keeps its first card; its second becomes hand gameIndex + 1 (dropped past hand 3).
     void SplitGame(int32_t gameIndex);
-    // Dealing starts at shoe position cut (0..51) and wraps to the top: the player's cut of the shoe
-    // shuffled before the bet. The deal position goes back to 0.
+    // The same into hand newIndex (a re-split's new hand is the round's last): nothing for an index outside
+    // 0..3 or equal to gameIndex.
+    void SplitGameInto(int32_t gameIndex, int32_t newIndex);
+    // Dealing starts at shoe position cut (0..cards - 1) and wraps to the top: the player's cut of the
+    // shoe shuffled before the bet. The deal position goes back to 0.
     void CutDeck(int32_t cut);
     // How many cards of the shoe have been dealt (the fairness record's reveal).
     int32_t GetDealtCount() const { return mCardIndex; }
@@ -63,8 +72,8 @@ public:
 
 #ifdef TABLORA_TESTING
     // Test-only: the next InitCardList (of any game object) takes the oldest queued shoe instead of
-    // shuffling. A short or partial shoe is completed with the codes it lacks, in ascending order, so
-    // a round can never deal past its end.
+    // shuffling. A short or partial shoe is completed with the codes it lacks (each up to once a deck of
+    // this shoe), in ascending order, so a round can never deal past its end.
     static void SetNextShoe(CardList shoe);
     static void ClearNextShoes();
     static bool HasNextShoe() {
@@ -90,6 +99,7 @@ private:
     CardList mPlayerCard3;
     CardList mPlayerCard4;
     int32_t mCardIndex = 0;
+    int32_t mDecks = 1;
 
 #ifdef TABLORA_TESTING
     static std::deque<CardList> mNextShoes;

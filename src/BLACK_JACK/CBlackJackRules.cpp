@@ -60,19 +60,47 @@ CBlackJackRules::Outcome CBlackJackRules::Decide(const CBJScoreInfo& hand, const
     return p > d ? Outcome::WIN : Outcome::LOSS;
 }
 
+CBlackJackRules::Outcome CBlackJackRules::Decide(const CBJScoreInfo& hand, const CBJScoreInfo& dealer,
+                                                 const CTableRules& rules, bool splitHand) {
+    CBJScoreInfo counted = hand;
+    if (splitHand && !rules.splitBlackJack)
+        counted.isBlackJack = false; // a plain 21
+    const Outcome outcome = Decide(counted, dealer);
+    const bool bustPushes = splitHand && rules.splitBustPushes;
+    if (outcome == Outcome::PUSH && IsBust(counted) && !bustPushes)
+        return Outcome::LOSS;
+    return outcome;
+}
+
 int64_t CBlackJackRules::DealerPays(Outcome outcome, int64_t bet) {
+    return DealerPays(outcome, bet, CTableRules::ThisTable());
+}
+
+int64_t CBlackJackRules::DealerPays(Outcome outcome, int64_t bet, const CTableRules& rules) {
     switch (outcome) {
     case Outcome::WIN:
         return bet;
     case Outcome::BLACKJACK:
-        return bet + (bet >> 1);
+        // bet * 6 / 5 could overflow no bet the table takes (at most TABLE_MAX_BET); rounded down.
+        return rules.blackjack == CTableRules::Payout::SIX_TO_FIVE ? bet + bet / 5 : bet + (bet >> 1);
     default:
         return 0;
     }
 }
 
 int64_t CBlackJackRules::HandReturn(Outcome outcome, int64_t bet) {
-    return outcome == Outcome::LOSS ? 0 : bet + DealerPays(outcome, bet);
+    return HandReturn(outcome, bet, CTableRules::ThisTable());
+}
+
+int64_t CBlackJackRules::HandReturn(Outcome outcome, int64_t bet, const CTableRules& rules) {
+    switch (outcome) {
+    case Outcome::LOSS:
+        return 0;
+    case Outcome::SURRENDER:
+        return SurrenderReturn(bet);
+    default:
+        return bet + DealerPays(outcome, bet, rules);
+    }
 }
 
 int64_t CBlackJackRules::InsuranceReturn(int64_t bet, bool bought, bool dealerBlackJack) {
@@ -82,15 +110,26 @@ int64_t CBlackJackRules::InsuranceReturn(int64_t bet, bool bought, bool dealerBl
 CBlackJackRules::Settlement CBlackJackRules::Settle(const CBJScoreInfo* hands, int32_t handCount,
                                                     const CBJScoreInfo& dealer, int64_t bet,
                                                     bool insuranceBought) {
+    const std::array<int64_t, MAX_HANDS> bets{bet, bet, bet, bet};
+    return Settle(hands, handCount, dealer, Table{CTableRules::ThisTable(), bets.data(), insuranceBought});
+}
+
+CBlackJackRules::Settlement CBlackJackRules::Settle(const CBJScoreInfo* hands, int32_t handCount,
+                                                    const CBJScoreInfo& dealer, const Table& table) {
     Settlement s;
     s.handCount = std::clamp(handCount, 0, MAX_HANDS);
-    s.insuranceReturn = InsuranceReturn(bet, insuranceBought, IsBlackJack(dealer));
+    // Insurance is half the opening bet, which is hand 0's stake unless it was doubled: then half of it.
+    const int64_t opening = s.handCount > 0 ? table.bets[0] : 0;
+    s.insuranceReturn = InsuranceReturn(opening, table.insuranceBought, IsBlackJack(dealer));
     s.totalReturn = s.insuranceReturn;
+    const bool split = s.handCount > 1;
     for (int32_t h = 0; h < s.handCount; ++h) {
         const auto i = static_cast<size_t>(h);
-        s.outcome[i] = Decide(hands[h], dealer);
-        s.dealerPays[i] = DealerPays(s.outcome[i], bet);
-        s.totalReturn += HandReturn(s.outcome[i], bet);
+        s.bets[i] = table.bets[h];
+        s.outcome[i] =
+            table.surrendered && !split ? Outcome::SURRENDER : Decide(hands[h], dealer, table.rules, split);
+        s.dealerPays[i] = DealerPays(s.outcome[i], s.bets[i], table.rules);
+        s.totalReturn += HandReturn(s.outcome[i], s.bets[i], table.rules);
         if (s.outcome[i] == Outcome::WIN || s.outcome[i] == Outcome::BLACKJACK)
             ++s.wins;
         else if (s.outcome[i] == Outcome::LOSS)
@@ -103,6 +142,15 @@ bool CBlackJackRules::DealerDraws(const CBJScoreInfo& dealer, bool unsplitPlayer
     if (IsBlackJack(dealer) || unsplitPlayerBlackJack)
         return false;
     return dealer.score1 <= CBJCardInfo::DEALER_HIT_LIMIT && dealer.score2 <= CBJCardInfo::DEALER_HIT_LIMIT;
+}
+
+bool CBlackJackRules::DealerDraws(const CBJScoreInfo& dealer, bool unsplitPlayerBlackJack,
+                                  const CTableRules& rules) {
+    if (DealerDraws(dealer, unsplitPlayerBlackJack))
+        return true;
+    // A soft 17: the hard total 7 with an ace counted as eleven.
+    const bool soft17 = dealer.score2 == 17 && dealer.score1 == 7;
+    return rules.dealerHitsSoft17 && soft17 && !IsBlackJack(dealer) && !unsplitPlayerBlackJack;
 }
 
 bool CBlackJackRules::OffersInsurance(bool upCardIsAce, int64_t credit, int64_t bet) {
@@ -125,6 +173,31 @@ bool CBlackJackRules::CanDoubleDown(const CardList& hand, int32_t handCount, boo
 bool CBlackJackRules::CanSplit(const CardList& hand, int32_t handCount, int64_t credit, int64_t bet) {
     return handCount == 1 && hand.size() == 2 && credit >= bet &&
            CBJCardInfo::GetCardScore(hand[0]) == CBJCardInfo::GetCardScore(hand[1]);
+}
+
+bool CBlackJackRules::CanDoubleDown(const CardList& hand, const HandState& state, const CTableRules& rules,
+                                    int64_t credit, int64_t bet) {
+    if (state.doubled || hand.size() != 2 || credit < bet)
+        return false;
+    if (state.handCount > 1 && (!rules.doubleAfterSplit || state.splitAces))
+        return false;
+    if (rules.doubleOn == CTableRules::Double::TABLE)
+        return CanDoubleDown(hand, 1, false, credit, bet); // 11 or less, no ace
+    int32_t hard = 0;
+    for (int32_t card : hand)
+        hard += CBJCardInfo::GetCardScore(card) - (CBJCardInfo::IsAce(card) ? 10 : 0);
+    const bool soft = std::any_of(hand.begin(), hand.end(), CBJCardInfo::IsAce) && hard + 10 <= 21;
+    return rules.MayDouble(soft ? hard + 10 : hard);
+}
+
+bool CBlackJackRules::CanSplit(const CardList& hand, const HandState& state, const CTableRules& rules,
+                               int64_t credit, int64_t bet) {
+    return !state.splitAces && state.handCount < std::min(rules.MaxHands(), MAX_HANDS) &&
+           CanSplit(hand, 1, credit, bet);
+}
+
+bool CBlackJackRules::CanSurrender(const CardList& hand, const HandState& state, const CTableRules& rules) {
+    return rules.lateSurrender && state.handCount == 1 && !state.doubled && hand.size() == 2;
 }
 
 bool CBlackJackRules::CanAddChip(int64_t bet, int64_t chip) {

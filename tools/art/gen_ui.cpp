@@ -266,10 +266,17 @@ void actionButtons() {
         Rgb colour;
     };
     const B buttons[] = {
-        {"clear", "CLEAR", kWine},        {"deal", "DEAL", kGreen},  {"split", "SPLIT", kBlue},
-        {"doubledown", "DOUBLE", kAmber}, {"hit", "HIT", kGreen},    {"stand", "STAND", kRed},
-        {"clearregame", "CLEAR", kWine},  {"rebet", "REBET", kBlue}, {"doublebet", "DOUBLE BET", kAmber},
+        {"clear", "CLEAR", kWine},
+        {"deal", "DEAL", kGreen},
+        {"split", "SPLIT", kBlue},
+        {"doubledown", "DOUBLE", kAmber},
+        {"hit", "HIT", kGreen},
+        {"stand", "STAND", kRed},
+        {"clearregame", "CLEAR", kWine},
+        {"rebet", "REBET", kBlue},
+        {"doublebet", "DOUBLE BET", kAmber},
         {"dealregame", "DEAL", kGreen},
+        {"surrender", "SURRENDER", kWine},
     };
     for (const B& b : buttons)
         stateButton("gamebutton/" + std::string(b.name), 168, 64, b.colour, b.label, 26);

@@ -17,6 +17,7 @@ const std::map<std::string, std::string>& Fixed() {
         {"gameButton/split", "Split"},
         {"gameButton/doubledown", "Double Down"},
         {"gameButton/stand", "Stand"},
+        {"gameButton/surrender", "Surrender"},
         {"gameButton/clearregame", "Clear"},
         {"gameButton/rebet", "Rebet"},
         {"gameButton/doublebet", "Double Bet"},

@@ -118,7 +118,10 @@ void CTableAnnouncer::OnSettled(const Rules::Settlement& settled) {
         return;
     mSettled = settled;
     const int64_t bet = table->GetTotalBet();
-    mSettledStake = bet * settled.handCount + (table->IsInsuranceEnabled() ? Rules::InsuranceCost(bet) : 0);
+    int64_t staked = 0;
+    for (int32_t h = 0; h < settled.handCount; ++h)
+        staked += settled.bets[static_cast<size_t>(h)];
+    mSettledStake = staked + (table->IsInsuranceEnabled() ? Rules::InsuranceCost(bet) : 0);
     mSettledPending = true; // the credit is paid right after the settlement is told
 }
 
@@ -180,6 +183,7 @@ std::string CTableAnnouncer::ResultSentence() const {
                 out += "pushes";
                 break;
             case Rules::Outcome::LOSS:
+            case Rules::Outcome::SURRENDER: // an unsplit hand only
                 out += "loses";
                 break;
             }
@@ -187,6 +191,8 @@ std::string CTableAnnouncer::ResultSentence() const {
         out += ". ";
     } else if (s.outcome[0] == Rules::Outcome::BLACKJACK) {
         out += "Blackjack! ";
+    } else if (s.outcome[0] == Rules::Outcome::SURRENDER) {
+        out += "You surrender: half your bet comes back. ";
     }
     if (s.insuranceReturn > 0)
         out += "Insurance pays " + CHandWords::Amount(s.insuranceReturn) + ". ";

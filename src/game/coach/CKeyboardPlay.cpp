@@ -13,6 +13,8 @@ std::vector<std::string> CKeyboardPlay::ButtonsFor(const std::string& key) {
         return {"gameButton/doubledown"};
     if (key == "p")
         return {"gameButton/split"};
+    if (key == "r")
+        return {"gameButton/surrender"};
     if (key == "space" || key == "enter")
         return {"popups/msgbox/okbtn", "gameButton/deal", "gameButton/dealregame", "gameButton/rebet"};
     if (key == "c")

@@ -82,8 +82,9 @@ void CBettingPhase::OfferDealForNewCredit() {
 void CBettingPhase::StartIdle() {
     if (!mTable.State().Enter(S::GS_IDLE))
         return;
-    if (mTable.Round().doubleDown && mTable.Round().totalBet > 0)
-        mTable.Round().totalBet /= 2; // Rebet offers the bet as it was placed
+    // Rebet offers the bet as it was placed (only an unsplit hand's double doubles the opening bet).
+    if (mTable.Round().doubleDown && mTable.Round().handCount == 1 && mTable.Round().totalBet > 0)
+        mTable.Round().totalBet /= 2;
     mTable.State().SetDone(false);
     mTable.Round().doubleDown = false;
     mTable.Round().insured = false;
@@ -94,10 +95,13 @@ void CBettingPhase::StartIdle() {
     mTable.Buttons().HideDealerScore();
     mTable.Buttons().HidePlayerScore1();
     mTable.Buttons().HidePlayerScore2();
+    mTable.Buttons().HideHandScores();
     mTable.Buttons().ShowPlayerArrow(false, 0);
     mTable.Buttons().ShowDealerArrow(false, 0);
     mTable.Buttons().ResetScorePos1();
     mTable.Buttons().ResetScorePos2();
+    for (int32_t hand = 2; hand < BLACK_JACK::CBlackJackGame::PLAYER_HAND_MAX; ++hand)
+        mTable.Buttons().ResetBadgePos(hand, CBlackJackUI::SCORE_BACK_Y);
     mTable.Bets().HidePlayerChip();
     mTable.Bets().HideDealerChip();
     mTable.Bets().InitBetUpDown();

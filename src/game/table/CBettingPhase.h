@@ -44,6 +44,8 @@ public:
     bool SetCut(int32_t cut);
     // A resumed round's bet goes to the spot as a Deal of it would.
     void DealResumed(int64_t bet);
+    // Another table's rules while betting: the next round's shoe is shuffled (and committed) again.
+    void ReshuffleForBetting() { ShuffleForBetting(); }
 
     // The checks behind the entry points and their buttons (read-only views of the sub-step).
     bool IsBetEnabled() const { return mStep == Step::CHIPS || mStep == Step::CHIPS_SENT; }

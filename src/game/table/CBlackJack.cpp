@@ -106,6 +106,12 @@ void CBlackJack::InitGame() {
                  FindTableNode(root, "bettingChipRoot/dchip1"), FindTableNode(root, "bettingChipRoot/dchip2"),
                  FindTableNode(root, "bettingChipRoot/ichip"));
     mBetUI->ChipBet().Add(engine::Bind(this, &CBlackJack::OnChipBet));
+    for (int32_t hand = 2; hand < BLACK_JACK::CBlackJackGame::PLAYER_HAND_MAX; ++hand) {
+        const std::string n = std::to_string(hand + 1);
+        mBetUI->AttachHandStacks(hand, root->Find("bettingChipRoot/pchip" + n),
+                                 root->Find("bettingChipRoot/dchip" + n));
+    }
+    mButtonUI->OfferSurrender(mTable.TableRules().lateSurrender);
     mCounter.Init(root, mDelayedActions);
     SetResultLine("");
     mCounter.HideScore();
@@ -212,6 +218,26 @@ void CBlackJack::OnPlayerDoubleDown() {
     mPlayer.OnPlayerDoubleDown();
 }
 
+void CBlackJack::OnPlayerSurrender() {
+    mPlayer.OnPlayerSurrender();
+}
+
+bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
+    const bool between = !mState.IsInit() || (IsLive() && mState.Is(GS_IDLE) && !mBetting.IsDealSent());
+    if (!between || mJournal.IsActive()) {
+        engine::Log::Info("table: the rules change only between rounds");
+        return false;
+    }
+    if (rules == mTable.TableRules())
+        return true;
+    mTable.SetTableRules(rules);
+    if (mButtonUI)
+        mButtonUI->OfferSurrender(rules.lateSurrender);
+    if (mState.IsInit())
+        mBetting.ReshuffleForBetting(); // the committed shoe is one of the new table's decks
+    return true;
+}
+
 void CBlackJack::StartSplitStep() {
     // One split per round, from the player's turn only (a second tap finds the state changed).
     if (mState.Accept(CanSplit(), "Split"))
@@ -292,6 +318,10 @@ void CBlackJack::OnButtonPressed(int32_t action) {
     case CBlackJackUI::ACTION_STAND:
         if (JournalAction("stand", CanStand()))
             OnPlayerStand();
+        break;
+    case CBlackJackUI::ACTION_SURRENDER:
+        if (JournalAction("surrender", CanSurrender()))
+            OnPlayerSurrender();
         break;
     case CBlackJackUI::ACTION_CLEAR_REGAME:
         ResetBetReGame();

@@ -133,6 +133,7 @@ public:
     void OnPlayerHit();
     void OnPlayerStand();
     void OnPlayerDoubleDown();
+    void OnPlayerSurrender();
     void StartSplitStep();
     void OnInsuranceResult(bool isYes);
 
@@ -146,6 +147,13 @@ public:
     bool CanStand() const { return CanHit(); }
     bool CanDoubleDown() const { return mPlayer.CanDoubleDown(); }
     bool CanSplit() const { return mPlayer.CanSplit(); }
+    bool CanSurrender() const { return mPlayer.CanSurrender(); }
+
+    // The table's rules the round plays by (this game's own table, CTableRules::ThisTable(), unless set).
+    // Set between rounds only: false (and nothing changes) while a round is under way or a resumed one
+    // waits; the betting shoe is shuffled again for the new table's decks.
+    bool SetTableRules(const BLACK_JACK::CTableRules& rules);
+    const BLACK_JACK::CTableRules& GetTableRules() const { return mTable.TableRules(); }
     bool CanAnswerInsurance() const { return mInsurance.CanAnswer(); }
 
     // Round events for the table's watchers (coach, statistics, fairness proof), which never change the
@@ -188,8 +196,16 @@ public:
     bool IsGameDone() const { return mState.IsDone(); }
     bool IsInsuranceEnabled() const { return mTable.Round().insured; }
     bool IsDoubleDown() const { return mTable.Round().doubleDown; }
+    bool IsSurrendered() const { return mTable.Round().surrendered; }
+    // Each hand's stake (doubled by its double down).
+    int64_t GetHandBet(int32_t hand) const {
+        return hand >= 0 && hand < BLACK_JACK::CBlackJackGame::PLAYER_HAND_MAX
+                   ? mTable.Round().handBets[static_cast<size_t>(hand)]
+                   : 0;
+    }
     const BLACK_JACK::CBlackJackGame& GetRules() const { return mBlackJack; }
     const CardList& GetPlayerCardList(bool isFirst) const { return mCards.Player(isFirst ? 0 : 1); }
+    const CardList& GetHandCardList(int32_t hand) const { return mCards.Player(hand); }
     const CardList& GetDealerCardList() const { return mCards.Dealer(); }
     CBlackJackUI* GetButtonUI() const { return mButtonUI.get(); }
     CBlackJackBet* GetBetUI() const { return mBetUI.get(); }

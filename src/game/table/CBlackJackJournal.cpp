@@ -64,7 +64,7 @@ bool CBlackJack::JournalAction(const char* action, bool allowed) {
     // A step that takes a stake journals it in the same write, so that storage never holds one without
     // the other.
     const std::string_view name = action;
-    const int64_t stake = name == "double" || name == "split" ? mTable.Round().totalBet
+    const int64_t stake = name == "double" || name == "split" ? mTable.Round().HandBet()
                           : name == "insurance yes"
                               ? BLACK_JACK::CBlackJackRules::InsuranceCost(mTable.Round().totalBet)
                               : 0;
@@ -103,6 +103,7 @@ void CBlackJack::DriveReplay() {
         {"stand", CanStand(), CBlackJackUI::ACTION_STAND},
         {"double", CanDoubleDown(), CBlackJackUI::ACTION_DOUBLE_DOWN},
         {"split", CanSplit(), CBlackJackUI::ACTION_SPLIT},
+        {"surrender", CanSurrender(), CBlackJackUI::ACTION_SURRENDER},
         {"insurance yes", CanAnswerInsurance(), -1},
         {"insurance no", CanAnswerInsurance(), -1},
     };

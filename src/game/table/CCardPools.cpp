@@ -74,13 +74,15 @@ CCardClip* CCardPools::RemovePlayerCard(int32_t hand, int32_t slot) {
     return removed;
 }
 
-void CCardPools::RefillFirstPool() {
-    // The moved clip would leave the first pool one short for ever, so every split round would make a new
-    // clip: a free clip of the second pool, if there is one, takes its place.
-    if (CCardClip* spare = GetPlayerHiddenCard(1)) {
-        CardList& second = mPlayer[1];
-        second.erase(std::find(second.begin(), second.end(), spare));
-        mPlayer[0].push_back(spare);
+void CCardPools::RefillPool(int32_t hand, int32_t from) {
+    // The moved clip would leave the lending pool one short for ever, so every split round would make a
+    // new clip: a free clip of the other pool, if there is one, takes its place.
+    if (Index(hand) == Index(from))
+        return;
+    if (CCardClip* spare = GetPlayerHiddenCard(from)) {
+        CardList& other = mPlayer[Index(from)];
+        other.erase(std::find(other.begin(), other.end(), spare));
+        mPlayer[Index(hand)].push_back(spare);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The card clips of the table: one pool per player hand (hand 0, and hand 1 after a split) and one for the
-// dealer. A pool holds every clip ever made for it; a clip is in use while visible and free while hidden,
-// and is never destroyed. Within the visible clips of a pool the slot index is unique and equals the
+// The card clips of the table: one pool per player hand (hand 0, and up to three more after splits) and
+// one for the dealer. A pool holds every clip ever made for it; a clip is in use while visible and free while
+// hidden, and is never destroyed. Within the visible clips of a pool the slot index is unique and equals the
 // card's position in the matching hand.
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ class CCardPools {
 public:
     using CardList = std::vector<CCardClip*>;
     using SpriteList = std::vector<engine::SpritePtr>;
-    static constexpr int32_t HANDS = 2;
+    static constexpr int32_t HANDS = 4;
 
     // The card template, the card faces (by card code, the back at 52) and the two card roots.
     void Init(engine::NodeTemplatePtr prefab, const SpriteList* sprites, engine::Node* playerRoot,
@@ -40,7 +40,9 @@ public:
     // The visible clip with that slot taken out of the hand's pool (others keep their order); null if none.
     CCardClip* RemovePlayerCard(int32_t hand, int32_t slot);
     // A free clip of the second pool goes to the first (after the first lent one to the split).
-    void RefillFirstPool();
+    void RefillFirstPool() { RefillPool(0, 1); }
+    // The same from pool from to pool hand (hand lent a clip to from's new hand).
+    void RefillPool(int32_t hand, int32_t from);
     CCardClip* GetDealerHiddenCard() const { return Hidden(mDealer); }
     void AddDealerCard(CCardClip* cardClip);
     // The first visible dealer clip with that slot, or null.
@@ -57,7 +59,9 @@ public:
     CCardClip* DealDealerClip(int32_t slot, SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue);
 
 private:
-    static size_t Index(int32_t hand) { return hand > 0 ? 1 : 0; }
+    static size_t Index(int32_t hand) {
+        return static_cast<size_t>(hand < 0 ? 0 : hand >= HANDS ? HANDS - 1 : hand);
+    }
     static CCardClip* Hidden(const CardList& pool);
     static void Add(CardList& pool, engine::Node* root, CCardClip* cardClip);
     CCardClip* Deal(CardList& pool, engine::Node* root, int32_t slot, SOUND_MANAGER::CSoundManager* sound,

@@ -20,6 +20,10 @@ void CDealPhase::Start() {
     round.handIndex = 0;
     round.handCount = 1;
     round.dealerPlayed = false;
+    round.splitAces = false;
+    round.surrendered = false;
+    round.handBets = {round.totalBet, 0, 0, 0};
+    round.handDoubled = {};
     mTable.RoundEvent().Invoke(CTableContext::ROUND_DEALT);
     mTable.Rules().StartGame(); // on the shoe the stake committed
     GiveCardToPlayer();

@@ -64,7 +64,8 @@ void CDealerPhase::OnOpenDealerCardDone(CCardClip*) {
     bool allBust = true;
     for (int32_t i = 0; i < mTable.Round().handCount; ++i)
         allBust = allBust && mTable.Rules().IsBurst(true, i);
-    if (allBust)
+    // Nothing left to play against: every hand bust, or the hand surrendered.
+    if (allBust || mTable.Round().surrendered)
         End();
     else
         StartDealerHit();
@@ -80,7 +81,7 @@ void CDealerPhase::StartDealerHit() {
         mTable.Rules().GetScore(true, 0, round.playerScore);
         unsplitBlackJack = Rules::IsBlackJack(round.playerScore);
     }
-    if (Rules::DealerDraws(round.dealerScore, unsplitBlackJack)) {
+    if (Rules::DealerDraws(round.dealerScore, unsplitBlackJack, mTable.TableRules())) {
         GetDealerCardMore();
         return;
     }

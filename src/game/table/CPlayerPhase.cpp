@@ -21,14 +21,20 @@ bool CPlayerPhase::CanHit() const {
 bool CPlayerPhase::CanDoubleDown() const {
     const CRoundData& round = mTable.Round();
     return CanHit() && mTable.SavesWork() &&
-           Rules::CanDoubleDown(mTable.CurrentHand(), round.handCount, round.doubleDown, mTable.Credit(),
-                                round.totalBet);
+           Rules::CanDoubleDown(mTable.CurrentHand(), round.HandState(), mTable.TableRules(), mTable.Credit(),
+                                round.HandBet());
 }
 
 bool CPlayerPhase::CanSplit() const {
     const CRoundData& round = mTable.Round();
     return CanHit() && mTable.SavesWork() &&
-           Rules::CanSplit(mTable.CurrentHand(), round.handCount, mTable.Credit(), round.totalBet);
+           Rules::CanSplit(mTable.CurrentHand(), round.HandState(), mTable.TableRules(), mTable.Credit(),
+                           round.HandBet());
+}
+
+bool CPlayerPhase::CanSurrender() const {
+    return CanHit() && mTable.SavesWork() &&
+           Rules::CanSurrender(mTable.CurrentHand(), mTable.Round().HandState(), mTable.TableRules());
 }
 
 void CPlayerPhase::Start(bool autoHit) {
@@ -40,6 +46,7 @@ void CPlayerPhase::Start(bool autoHit) {
     mTable.Rules().GetScore(true, round.handIndex, round.playerScore);
     buttons.EnableSplit(CanSplit());
     buttons.EnableDoubleDown(CanDoubleDown());
+    buttons.EnableSurrender(CanSurrender());
     buttons.EnableHit(CanHit());
     buttons.EnableStand(CanHit());
     buttons.ShowPlayerArrow(true, mTable.Rules().GetPlayerCardCount(round.handIndex));
@@ -55,6 +62,7 @@ void CPlayerPhase::OnPlayerHit() {
     CBlackJackUI& buttons = mTable.Buttons();
     buttons.EnableDoubleDown(false);
     buttons.EnableSplit(false);
+    buttons.EnableSurrender(false);
     buttons.EnableHit(false);
     buttons.EnableStand(false);
     mTable.Rules().GiveNextCard(true, round.handIndex);
@@ -96,9 +104,19 @@ void CPlayerPhase::PlayerStepGiveCardDone(CCardClip*) {
     mTable.UpdatePlayerScore(round.handIndex, false);
     mTable.RoundEvent().Invoke(CTableContext::ROUND_PLAYER_CARD);
     if (!mTable.Rules().IsBurst(true, round.handIndex) && !Rules::Is21(round.playerScore)) {
+        if (round.splitAces && !mTable.TableRules().splitAcesDrawOn) {
+            // Split aces take one card each: the hand stands on it.
+            mTable.Buttons().ShowPlayerArrow(false, 0);
+            mTable.UpdatePlayerScore(round.handIndex, true);
+            EndHand();
+            return;
+        }
         if (round.doubleDown) {
             OnPlayerStand(); // a doubled hand takes exactly one card
         } else {
+            // A split hand's second card: the table may let it double or split again.
+            mTable.Buttons().EnableSplit(CanSplit());
+            mTable.Buttons().EnableDoubleDown(CanDoubleDown());
             mTable.Buttons().EnableHit(CanHit());
             mTable.Buttons().EnableStand(CanHit());
         }
@@ -130,19 +148,39 @@ void CPlayerPhase::OnPlayerDoubleDown() {
     buttons.EnableDoubleDown(false);
     buttons.EnableHit(false);
     buttons.EnableSplit(false);
+    buttons.EnableSurrender(false);
     buttons.EnableStand(false);
     mStep = Step::STAKING;
-    mTable.TakeCredit(mTable.Round().totalBet);
+    mTable.TakeCredit(mTable.Round().HandBet());
     mStep = Step::WAITING;
     ProcessDoubleDown();
 }
 
 void CPlayerPhase::ProcessDoubleDown() {
     CRoundData& round = mTable.Round();
-    round.totalBet *= 2;
-    mTable.Bets().UpdatePlayerChip(round.totalBet);
+    const auto h = static_cast<size_t>(round.handIndex);
+    round.handBets[h] *= 2;
+    round.handDoubled[h] = true;
+    if (round.handCount == 1)
+        round.totalBet = round.handBets[0];
+    mTable.Bets().ShowSpotStack(round.handIndex, round.handBets[h]);
     round.doubleDown = true;
     OnPlayerHit();
+}
+
+void CPlayerPhase::OnPlayerSurrender() {
+    if (!mTable.State().Accept(CanSurrender(), "Surrender"))
+        return;
+    CBlackJackUI& buttons = mTable.Buttons();
+    buttons.EnableDoubleDown(false);
+    buttons.EnableHit(false);
+    buttons.EnableSplit(false);
+    buttons.EnableSurrender(false);
+    buttons.EnableStand(false);
+    buttons.ShowPlayerArrow(false, 0);
+    mTable.Round().surrendered = true;
+    mTable.UpdatePlayerScore(0, true);
+    mOnEnd();
 }
 
 void CPlayerPhase::NextGame() {
@@ -151,18 +189,16 @@ void CPlayerPhase::NextGame() {
     CRoundData& round = mTable.Round();
     mStep = Step::NEXT_HAND;
     round.handIndex += 1;
-    const int32_t p = mTable.Rules().GetPlayerCardCount(0);
-    const int32_t q = mTable.Rules().GetPlayerCardCount(1);
-    const float splitStart = Layout::SplitStartOffset(p);
-    for (CCardClip* c : mTable.Cards().Player(0))
-        if (c->IsVisible())
-            c->PositioningSplit(splitStart, nullptr);
+    // The hand in play comes to the main row; every other hand stands on the split row.
+    mTable.ArrangeSplitRow(round.handIndex, -1);
+    const int32_t next = round.handIndex;
+    const int32_t q = mTable.Rules().GetPlayerCardCount(next);
     const float mainStart = q >= 2 ? Layout::StartOffset(q) : Layout::CARD_GAP_HALF;
-    for (CCardClip* c : mTable.Cards().Player(1))
+    for (CCardClip* c : mTable.Cards().Player(next))
         if (c->IsVisible())
             c->Positioning(mainStart, nullptr);
-    mTable.Buttons().RePositionScore1();
-    mTable.Buttons().RePositionScore2(engine::Bind(this, &CPlayerPhase::OnScoreRepositionCompleted));
+    mTable.Buttons().MoveBadgeTo(next, 0, CBlackJackUI::SCORE_FRONT_Y,
+                                 engine::Bind(this, &CPlayerPhase::OnScoreRepositionCompleted));
 }
 
 void CPlayerPhase::OnScoreRepositionCompleted() {
@@ -175,6 +211,6 @@ void CPlayerPhase::OnScoreRepositionCompleted() {
     mTable.Round().doubleDown = false;
     buttons.EnableHit(CanHit());
     buttons.EnableStand(CanHit());
-    buttons.ShowPlayerArrow(true, mTable.Rules().GetPlayerCardCount(1));
+    buttons.ShowPlayerArrow(true, mTable.Rules().GetPlayerCardCount(mTable.Round().handIndex));
     OnPlayerHit();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The player's turn (GS_PLAYER_STEP): Hit, Stand and Double Down on the hand in play, and the move from
-// the first hand of a split to the second. Its sub-step says what the turn waits for; Hit and Stand act
-// only while it waits for the player.
+// The player's turn (GS_PLAYER_STEP): Hit, Stand, Double Down and Surrender on the hand in play, and the
+// move from one hand of a split to the next. Its sub-step says what the turn waits for; Hit and Stand act
+// only while it waits for the player. The table's rules decide what may be doubled, split or surrendered
+// and whether split aces take one card each.
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +29,8 @@ public:
     void OnPlayerHit();
     void OnPlayerStand();
     void OnPlayerDoubleDown();
+    // Late surrender: half the bet back; the dealer turns the hole card and the round settles.
+    void OnPlayerSurrender();
     Step GetStep() const { return mStep; }
 
     // The checks the entry points and their buttons share (read-only views of the sub-step).
@@ -35,6 +38,7 @@ public:
     bool CanDoubleDown() const;
     // The split offer is part of the turn: the first two cards of an unsplit round, equal in value.
     bool CanSplit() const;
+    bool CanSurrender() const;
 
 private:
     void ProcessDoubleDown();

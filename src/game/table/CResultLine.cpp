@@ -15,6 +15,8 @@ const char* OutcomeWord(Rules::Outcome outcome) {
         return "BLACKJACK";
     case Rules::Outcome::PUSH:
         return "PUSH";
+    case Rules::Outcome::SURRENDER:
+        return "SURRENDER";
     case Rules::Outcome::LOSS:
         break;
     }

@@ -16,7 +16,8 @@ constexpr size_t kMaxActions = 64;
 constexpr size_t kMaxStakes = 8;
 
 bool IsAction(const std::string& a) {
-    for (const char* known : {"hit", "stand", "double", "split", "insurance yes", "insurance no"})
+    for (const char* known :
+         {"hit", "stand", "double", "split", "surrender", "insurance yes", "insurance no"})
         if (a == known)
             return true;
     return false;

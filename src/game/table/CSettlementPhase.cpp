@@ -52,18 +52,21 @@ void CSettlementPhase::OnResultStepDealyDone() {
     CRoundData& round = mTable.Round();
     CBlackJackUI& buttons = mTable.Buttons();
     CBlackJackBet& bets = mTable.Bets();
-    mTable.UpdatePlayerScore(0, true);
-    if (round.handCount > 1)
-        mTable.UpdatePlayerScore(1, true);
+    const int32_t handCount = std::min<int32_t>(round.handCount, Rules::MAX_HANDS);
+    for (int32_t h = 0; h < handCount; ++h)
+        mTable.UpdatePlayerScore(h, true);
     mTable.UpdateDealerScore(true);
 
     std::array<CBJScoreInfo, Rules::MAX_HANDS> hands{};
-    const int32_t handCount = std::min<int32_t>(round.handCount, Rules::MAX_HANDS);
-    for (int32_t h = 0; h < handCount; ++h)
+    int64_t staked = 0;
+    for (int32_t h = 0; h < handCount; ++h) {
         mTable.Rules().GetScore(true, h, hands[static_cast<size_t>(h)]);
+        staked += round.handBets[static_cast<size_t>(h)];
+    }
     mTable.Rules().GetScore(false, 0, round.dealerScore);
-    const Rules::Settlement settled =
-        Rules::Settle(hands.data(), handCount, round.dealerScore, round.totalBet, round.insured);
+    const Rules::Settlement settled = Rules::Settle(
+        hands.data(), handCount, round.dealerScore,
+        Rules::Table{mTable.TableRules(), round.handBets.data(), round.insured, round.surrendered});
     mTable.Settled().Invoke(settled);
 
     mGather = Gather::STARTED;
@@ -71,14 +74,12 @@ void CSettlementPhase::OnResultStepDealyDone() {
     // The outcome in words beside the dealer's final total, and what the round won or lost in all (the
     // counter shows what came back, stakes included).
     mTable.Counter().SetResultLine(CResultLine::Describe(
-        settled, round.dealerScore,
-        round.totalBet * settled.handCount + (round.insured ? Rules::InsuranceCost(round.totalBet) : 0)));
+        settled, round.dealerScore, staked + (round.insured ? Rules::InsuranceCost(round.totalBet) : 0)));
     if (settled.insuranceReturn > 0) {
         bets.UpdateInsuranceChipForReward(settled.insuranceReturn);
         bets.InsuranceChipToPlayer(nullptr);
     }
     for (int32_t h = 0; h < settled.handCount; ++h) {
-        const bool isFirst = h == 0;
         const auto i = static_cast<size_t>(h);
         switch (settled.outcome[i]) {
         case Rules::Outcome::WIN:
@@ -87,12 +88,16 @@ void CSettlementPhase::OnResultStepDealyDone() {
             bets.ShowWinStack(h, pay);
             bets.WinToSpot(h, pay,
                            engine::Guard(this, [this, h](int64_t win) { OnDealerChipMoveDone(h, win); }));
-            buttons.SetPlayerWin(isFirst);
+            buttons.SetHandWin(h);
             if (round.handCount == 1)
                 buttons.SetDealerLose();
             mGather = Gather::ON_WINNINGS;
             break;
         }
+        case Rules::Outcome::SURRENDER:
+            // Half the bet comes back: the stack shows it on its way home.
+            bets.SetStackCount(h, Rules::SurrenderReturn(settled.bets[i]));
+            [[fallthrough]];
         case Rules::Outcome::PUSH:
             bets.BetToPlayer(h, engine::Bind(this, &CSettlementPhase::OnDrawChip));
             mTable.StepsIn(S::GS_RESULT, "the chips' landing").Wait(this, CHIP_LANDS, [this] {
@@ -101,7 +106,7 @@ void CSettlementPhase::OnResultStepDealyDone() {
             break;
         case Rules::Outcome::LOSS:
             bets.BetToDealer(h, nullptr);
-            buttons.SetPlayerLose(isFirst);
+            buttons.SetHandLose(h);
             if (round.handCount == 1)
                 buttons.SetDealerWin();
             break;
@@ -131,7 +136,7 @@ void CSettlementPhase::OnResultStepDealyDone() {
 void CSettlementPhase::OnDealerChipMoveDone(int32_t hand, int64_t winAmount) {
     if (!Expect("the winnings' arrival"))
         return;
-    mTable.Bets().SetStackCount(hand, winAmount + mTable.Round().totalBet);
+    mTable.Bets().SetStackCount(hand, winAmount + mTable.Round().handBets[static_cast<size_t>(hand)]);
     // The winnings and the bet go home together.
     mTable.StepsIn(S::GS_RESULT, "the winnings' way home").Wait(this, WIN_PAUSE, [this, hand] {
         ChipToPlayer(hand);
@@ -216,6 +221,7 @@ void CSettlementPhase::OnResultStepFinal() {
     mTable.Buttons().HideDealerScore();
     mTable.Buttons().HidePlayerScore1();
     mTable.Buttons().HidePlayerScore2();
+    mTable.Buttons().HideHandScores();
     ForAllCards([](CCardClip* c, CCardClip::OnActionCallback cb) { c->FlipToBack(std::move(cb)); },
                 &CSettlementPhase::MoveToFinalCenter);
 }

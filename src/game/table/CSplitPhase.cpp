@@ -1,5 +1,6 @@
 #include "game/table/CSplitPhase.h"
 
+#include "BLACK_JACK/CBJCardInfo.h"
 #include "engine/core/Bind.h"
 #include "engine/core/Log.h"
 #include "game/table/CCardPools.h"
@@ -16,14 +17,21 @@ void CSplitPhase::Start() {
     if (!mTable.State().Enter(S::GS_SPLIT))
         return;
     CRoundData& round = mTable.Round();
+    const BLACK_JACK::CBlackJackGame::CardList pair = mTable.CurrentHand();
+    mNewHand = round.handCount;
     round.handCount += 1;
-    mTable.Rules().SplitGame(round.handIndex);
+    round.splitAces = round.splitAces || (!pair.empty() && BLACK_JACK::CBJCardInfo::IsAce(pair[0]));
+    const int64_t stake = round.HandBet();
+    round.handBets[static_cast<size_t>(mNewHand)] = stake;
+    round.handDoubled[static_cast<size_t>(mNewHand)] = false;
+    mTable.Rules().SplitGameInto(round.handIndex, mNewHand);
     CBlackJackUI& buttons = mTable.Buttons();
     buttons.EnableSplit(false);
     buttons.EnableDoubleDown(false);
+    buttons.EnableSurrender(false);
     buttons.EnableHit(false);
     buttons.EnableStand(false);
-    mTable.TakeCredit(round.totalBet);
+    mTable.TakeCredit(stake);
     OnRequestSplitResult(true);
 }
 
@@ -31,8 +39,8 @@ void CSplitPhase::OnRequestSplitResult(bool) {
     if (!mTable.State().Expect(S::GS_SPLIT, "the split stake"))
         return;
     mStep = Step::STACK_FLYING;
-    mTable.Bets().ShowBetStack(1, mTable.Round().totalBet);
-    mTable.Bets().BetToSpot(1, engine::Bind(this, &CSplitPhase::SplitChipBettingDelay));
+    mTable.Bets().ShowBetStack(mNewHand, mTable.Round().handBets[static_cast<size_t>(mNewHand)]);
+    mTable.Bets().BetToSpot(mNewHand, engine::Bind(this, &CSplitPhase::SplitChipBettingDelay));
 }
 
 void CSplitPhase::SplitChipBettingDelay() {
@@ -44,7 +52,8 @@ void CSplitPhase::SplitChipBettingDelay() {
 
 void CSplitPhase::StartSplitAni() {
     CCardPools& cards = mTable.Cards();
-    CCardClip* clip = cards.RemovePlayerCard(0, 1);
+    const CRoundData& round = mTable.Round();
+    CCardClip* clip = cards.RemovePlayerCard(round.handIndex, 1);
     if (!clip) {
         // The hand is split in the rules already; without the second card's clip the round still goes on.
         engine::Log::Error("table: the split card's clip is missing; the second hand plays without it");
@@ -52,17 +61,21 @@ void CSplitPhase::StartSplitAni() {
         return;
     }
     clip->SetCardIndex(0);
-    cards.RefillFirstPool();
-    cards.AddPlayerCard(1, clip);
+    cards.RefillPool(round.handIndex, mNewHand);
+    cards.AddPlayerCard(mNewHand, clip);
     mStep = Step::CARD_MOVING;
-    clip->MoveToSplit(CTableLayout::SPLIT_CARD_X, engine::Bind(this, &CSplitPhase::OnMoveToSplitDone));
+    // A re-split moves the hands already on the split row aside for the new one.
+    const float x = CTableLayout::SplitRowX(mNewHand, round.handIndex, round.handCount);
+    mTable.ArrangeSplitRow(round.handIndex, mNewHand);
+    mTable.Buttons().ResetBadgePos(mNewHand, CBlackJackUI::SCORE_BACK_Y, x);
+    clip->MoveToSplit(CTableLayout::SPLIT_CARD_X + x, engine::Bind(this, &CSplitPhase::OnMoveToSplitDone));
 }
 
 void CSplitPhase::OnMoveToSplitDone(CCardClip*) {
     if (!mTable.State().Expect(S::GS_SPLIT, "the split card's place"))
         return;
-    mTable.UpdatePlayerScore(0, false);
-    mTable.UpdatePlayerScore(1, false);
+    mTable.UpdatePlayerScore(mTable.Round().handIndex, false);
+    mTable.UpdatePlayerScore(mNewHand, false);
     mStep = Step::PAUSE;
     mTable.StepsIn(S::GS_SPLIT, "the split's end").Wait(this, SPLIT_PAUSE, [this] {
         mStep = Step::IDLE;

@@ -1,6 +1,7 @@
 #pragma once
-// The one split of a round (GS_SPLIT): the second stake, the second stack to its spot, a pause, the second
-// card to its own hand in the split row, a pause; then the first hand is played with an automatic hit.
+// A split of the hand in play (GS_SPLIT): the new hand's stake, its stack to its spot, a pause, the second
+// card to the new hand (the round's last) on the split row, a pause; then the split hand is played on with
+// an automatic hit. A round splits once at this game's table and up to three times where the table allows.
 #include <functional>
 
 #include "engine/core/Object.h"
@@ -30,4 +31,5 @@ private:
     CTableContext& mTable;
     std::function<void()> mOnEnd;
     Step mStep = Step::IDLE;
+    int32_t mNewHand = 1; // the hand the split makes
 };

@@ -3,7 +3,9 @@
 #include "game/table/CCardPools.h"
 #include "game/table/CRoundJournal.h"
 #include "game/table/CRoundState.h"
+#include "game/table/CTableLayout.h"
 #include "game/table/presentation/CBlackJackUI.h"
+#include "game/table/presentation/CCardClip.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 
@@ -13,6 +15,11 @@ void CTableContext::Attach(CBlackJackUI* buttons, CBlackJackBet* bets, SOUND_MAN
     mButtons = buttons;
     mBets = bets;
     mSound = sound;
+}
+
+void CTableContext::SetTableRules(const BLACK_JACK::CTableRules& rules) {
+    mTableRules = rules;
+    mRules.SetDecks(rules.decks);
 }
 
 SOUND_MANAGER::CSoundManager* CTableContext::Sound() const {
@@ -58,7 +65,20 @@ CCardClip* CTableContext::DealDealerCard(int32_t slot) {
 
 void CTableContext::UpdatePlayerScore(int32_t hand, bool isFinal) {
     mRules.GetScore(true, hand, mRound.playerScore);
-    mButtons->ShowBadge(mButtons->GetPlayerScore(hand == 0), Rules::BadgeFor(mRound.playerScore, isFinal));
+    mButtons->ShowBadge(mButtons->GetHandScore(hand), Rules::BadgeFor(mRound.playerScore, isFinal));
+}
+
+void CTableContext::ArrangeSplitRow(int32_t handInPlay, int32_t skip) {
+    for (int32_t h = 0; h < mRound.handCount; ++h) {
+        if (h == handInPlay || h == skip)
+            continue;
+        const float x = CTableLayout::SplitRowX(h, handInPlay, mRound.handCount);
+        const float start = CTableLayout::SplitStartOffset(mRules.GetPlayerCardCount(h)) + x;
+        for (CCardClip* c : mCards.Player(h))
+            if (c->IsVisible())
+                c->PositioningSplit(start, nullptr);
+        mButtons->MoveBadgeTo(h, x, CBlackJackUI::SCORE_BACK_Y, nullptr);
+    }
 }
 
 void CTableContext::UpdateDealerScore(bool isFinal) {

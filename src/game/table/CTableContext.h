@@ -3,12 +3,14 @@
 // pools, the two panels, the journal, the credit, the sound, the music, the win counter and the round's
 // own figures. The phases call down into it and never up into the controller or into one another; each
 // reports its end through the callback the controller gave it, and the controller starts the next.
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "BLACK_JACK/CBJScoreInfo.h"
 #include "BLACK_JACK/CBlackJackGame.h"
 #include "BLACK_JACK/CBlackJackRules.h"
+#include "BLACK_JACK/CTableRules.h"
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Event.h"
 #include "game/table/CTableSteps.h"
@@ -29,13 +31,22 @@ class CWinCounter;
 // The figures of the round in play.
 struct CRoundData {
     int64_t lastTotalBet = 0;  // the bet of the previous round, offered again by Rebet; 0 when none
-    int64_t totalBet = 0;      // the current bet per hand (doubled by a double down)
+    int64_t totalBet = 0;      // the opening bet per hand (doubled by a double down of an unsplit hand)
     int64_t totalWin = 0;      // what settlement paid back, stakes included
-    int32_t handIndex = 0;     // the player hand in play: 0, or 1 after a split
-    int32_t handCount = 1;     // 1, or 2 after the split
+    int32_t handIndex = 0;     // the player hand in play: 0, and up to 3 after re-splits
+    int32_t handCount = 1;     // 1, and up to 4 after re-splits (a split's new hand is the last)
     bool doubleDown = false;   // the hand in play was doubled
     bool insured = false;      // insurance was bought this round
     bool dealerPlayed = false; // the dealer's turn has begun
+    bool splitAces = false;    // the round's hands are split aces
+    bool surrendered = false;  // the unsplit hand was surrendered
+    std::array<int64_t, BLACK_JACK::CBlackJackGame::PLAYER_HAND_MAX> handBets{}; // each hand's stake
+    std::array<bool, BLACK_JACK::CBlackJackGame::PLAYER_HAND_MAX> handDoubled{};
+    // The hand in play as the rules' checks see it.
+    BLACK_JACK::CBlackJackRules::HandState HandState() const {
+        return {handCount, handDoubled[static_cast<size_t>(handIndex)], splitAces};
+    }
+    int64_t HandBet() const { return handBets[static_cast<size_t>(handIndex)]; }
     BLACK_JACK::CBJScoreInfo playerScore; // scratch records, overwritten by every scoring
     BLACK_JACK::CBJScoreInfo dealerScore;
 };
@@ -63,6 +74,9 @@ public:
     void SetQueue(CDelayedActionQueue* queue) { mQueue = queue; }
 
     BLACK_JACK::CBlackJackGame& Rules() const { return mRules; }
+    // The table's rules, which every phase plays by (this game's own table unless another is set).
+    const BLACK_JACK::CTableRules& TableRules() const { return mTableRules; }
+    void SetTableRules(const BLACK_JACK::CTableRules& rules);
     CRoundState& State() const { return mState; }
     CRoundJournal& Journal() const { return mJournal; }
     CCardPools& Cards() const { return mCards; }
@@ -96,6 +110,9 @@ public:
     // The score badges: running (both totals while both count) or final.
     void UpdatePlayerScore(int32_t hand, bool isFinal);
     void UpdateDealerScore(bool isFinal);
+    // Every hand but the one in play (and skip, -1 for none) to its place on the split row, its badge
+    // with it: the row's places change as re-splits add hands.
+    void ArrangeSplitRow(int32_t handInPlay, int32_t skip);
 
     // Round events for the table's watchers (CBlackJack::RoundEvent, Settled).
     engine::Event<int32_t>& RoundEvent() { return mRoundEvent; }
@@ -114,6 +131,7 @@ private:
     SOUND_MANAGER::CSoundManager* mSound = nullptr;
     CDelayedActionQueue* mQueue = nullptr;
     CRoundData mRound;
+    BLACK_JACK::CTableRules mTableRules = BLACK_JACK::CTableRules::ThisTable();
     engine::Event<int32_t> mRoundEvent;
     engine::Event<const Settlement&> mSettled;
 };

@@ -74,8 +74,10 @@ void CBlackJackBet::Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueu
             engine::Log::Error(path + " chip sprite not found.");
         sprites->push_back(std::move(sprite));
     }
-    const std::array<engine::Node*, STACKS> nodes{playerChip1, playerChip2, dealerChip1, dealerChip2,
-                                                  insuranceChip};
+    mSprites = sprites;
+    const std::array<engine::Node*, STACKS> nodes{playerChip1, playerChip2, nullptr,
+                                                  nullptr,     dealerChip1, dealerChip2,
+                                                  nullptr,     nullptr,     insuranceChip};
     for (size_t i = 0; i < nodes.size(); ++i) {
         mStacks[i] = Stack{CChipControl::Create(nodes[i], sprites), nullptr, 0};
         mStacks[i].chips->Show(false);
@@ -110,11 +112,21 @@ void CBlackJackBet::Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueu
     InitBet();
 }
 
+void CBlackJackBet::AttachHandStacks(int32_t hand, engine::Node* betChip, engine::Node* winChip) {
+    if (!IsAttached() || hand < 2 || !IsHand(hand))
+        return;
+    for (const auto& [stack, node] : {std::pair{Bet(hand), betChip}, std::pair{Win(hand), winChip}}) {
+        mStacks[static_cast<size_t>(stack)] = Stack{CChipControl::Create(node, mSprites), nullptr, 0};
+        mStacks[static_cast<size_t>(stack)].chips->Show(false);
+    }
+}
+
 void CBlackJackBet::Clear() {
     mAttached = false;
     mBetEnabled = false;
     mBetIndex = 0;
     mBetArray.clear();
+    mSprites.reset();
     for (Stack& stack : mStacks)
         stack = Stack{};
 }
@@ -244,8 +256,12 @@ void CBlackJackBet::ShowStack(CChipControl* stack, int64_t numCredit, float x, f
 }
 
 namespace {
-constexpr std::array<float, 2> SPOT_X{CBlackJackBet::SPOT1_X, CBlackJackBet::SPOT2_X};
-constexpr std::array<float, 2> SPOT_Y{CBlackJackBet::SPOT1_Y, CBlackJackBet::SPOT2_Y};
+constexpr std::array<float, 4> SPOT_X{CBlackJackBet::SPOT1_X, CBlackJackBet::SPOT2_X, CBlackJackBet::SPOT3_X,
+                                      CBlackJackBet::SPOT4_X};
+constexpr std::array<float, 4> SPOT_Y{CBlackJackBet::SPOT1_Y, CBlackJackBet::SPOT2_Y, CBlackJackBet::SPOT34_Y,
+                                      CBlackJackBet::SPOT34_Y};
+constexpr std::array<float, 4> HOME_X{CBlackJackBet::PLAYER_X, CBlackJackBet::PLAYER2_X,
+                                      CBlackJackBet::PLAYER3_X, CBlackJackBet::PLAYER4_X};
 } // namespace
 
 void CBlackJackBet::ShowBetStack(int32_t hand, int64_t n) {
@@ -402,7 +418,7 @@ void CBlackJackBet::BetToDealer(int32_t hand, OnActionResult callback) {
 void CBlackJackBet::BetToPlayer(int32_t hand, OnActionResult callback) {
     // A split round's second stake comes back beside the first.
     if (IsHand(hand))
-        Transfer(Bet(hand), hand == 0 ? PLAYER_X : PLAYER2_X, PLAYER_Y, true, NoAmount(std::move(callback)),
+        Transfer(Bet(hand), HOME_X[static_cast<size_t>(hand)], PLAYER_Y, true, NoAmount(std::move(callback)),
                  0);
 }
 

@@ -47,6 +47,10 @@ public:
     static constexpr float WIN_RISE = 120;
     // A split round's second stake comes back beside the first, so the two never land on each other.
     static constexpr float PLAYER2_X = 150;
+    // Re-split hands 2 and 3 (a table with re-splits) stake on a second pair of spots above the first,
+    // clear of both the first pair's winnings and the dealer's chips, and come back beside the others.
+    static constexpr float SPOT3_X = 492, SPOT4_X = 616, SPOT34_Y = 233;
+    static constexpr float PLAYER3_X = 300, PLAYER4_X = 450;
 
     CBlackJackBet();
     ~CBlackJackBet() override;
@@ -55,6 +59,9 @@ public:
     void Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue* queue, engine::Node* target,
               engine::Node* playerChip1, engine::Node* playerChip2, engine::Node* dealerChip1,
               engine::Node* dealerChip2, engine::Node* insuranceChip);
+    // The stacks of re-split hands 2 and 3 (bet and winnings); without them those hands' transfers still
+    // report, unseen.
+    void AttachHandStacks(int32_t hand, engine::Node* betChip, engine::Node* winChip);
     void Clear();
     // A chip button was tapped while betting is open: its value.
     engine::Event<int64_t>& ChipBet() { return mChipBet; }
@@ -135,8 +142,8 @@ public:
     CChipControl* GetInsuranceChip() const { return StackOf(INSURANCE); }
 
 private:
-    // The five stacks: each hand's bet and winnings, and the insurance.
-    static constexpr int32_t HANDS = 2;
+    // The nine stacks: each hand's bet and winnings, and the insurance.
+    static constexpr int32_t HANDS = 4;
     static constexpr int32_t INSURANCE = 2 * HANDS;
     static constexpr int32_t STACKS = INSURANCE + 1;
     static constexpr int32_t Bet(int32_t hand) { return hand; }
@@ -169,6 +176,7 @@ private:
     int32_t mBetIndex = 0;
     std::vector<int64_t> mBetArray;
     std::array<Stack, STACKS> mStacks;
+    std::shared_ptr<CChipControl::SpriteList> mSprites;
     engine::Handle<engine::Node> mBet1;
     engine::Handle<engine::Node> mBet2;
     engine::Handle<engine::Node> mBet3;

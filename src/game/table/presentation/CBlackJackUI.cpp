@@ -55,9 +55,18 @@ void CBlackJackUI::Init(SOUND_MANAGER::CSoundManager* sound, CDelayedActionQueue
         *w.button = CUIUtil::FindButton(target, w.name);
         SetEventListener(w.button->Get(), w.handler);
     }
+    // Only tables with surrender show it: a scene without the button plays every other table.
+    mBtnSurrender = target ? CUIUtil::FindButton(target, "surrender") : nullptr;
+    if (mBtnSurrender.Get())
+        SetEventListener(mBtnSurrender.Get(), &CBlackJackUI::OnClickSurrender);
+    ShowButton(mBtnSurrender, false);
 
-    mPlayerScores = {CScoreControl::Create(scoreNode("PlayerScore")),
-                     CScoreControl::Create(scoreNode("SplitScore"))};
+    // The re-split hands' badges are optional: a scene without them plays tables of one split.
+    engine::Node* root = score;
+    auto optional = [root](const char* name) { return root ? root->Find(name) : nullptr; };
+    mPlayerScores = {
+        CScoreControl::Create(scoreNode("PlayerScore")), CScoreControl::Create(scoreNode("SplitScore")),
+        CScoreControl::Create(optional("SplitScore2")), CScoreControl::Create(optional("SplitScore3"))};
     mDealerScore = CScoreControl::Create(scoreNode("DealerScore"));
     for (const auto& badge : mPlayerScores)
         badge->Show(false);
@@ -112,6 +121,7 @@ void CBlackJackUI::ShowGameButton(bool v) {
     ShowButton(mBtnDoubleDown, v);
     ShowButton(mBtnHit, v);
     ShowButton(mBtnStand, v);
+    ShowButton(mBtnSurrender, v && mSurrenderOffered);
 }
 
 void CBlackJackUI::ShowReGameButton(bool v) {
@@ -140,7 +150,7 @@ void CBlackJackUI::SetGame() {
     ShowFirstButton(false);
     ShowGameButton(true);
     ShowReGameButton(false);
-    for (const auto* b : {&mBtnSplit, &mBtnDoubleDown, &mBtnHit, &mBtnStand})
+    for (const auto* b : {&mBtnSplit, &mBtnDoubleDown, &mBtnHit, &mBtnStand, &mBtnSurrender})
         Enable(*b, false);
     CUIUtil::Show(mTarget.Get(), true);
 }
@@ -191,6 +201,15 @@ void CBlackJackUI::EnableDoubleDown(bool e) {
 void CBlackJackUI::EnableHit(bool e) {
     if (IsAttached())
         Enable(mBtnHit, e);
+}
+void CBlackJackUI::EnableSurrender(bool e) {
+    if (IsAttached())
+        Enable(mBtnSurrender, e && mSurrenderOffered);
+}
+void CBlackJackUI::OfferSurrender(bool offered) {
+    mSurrenderOffered = offered;
+    if (IsAttached())
+        ShowButton(mBtnSurrender, offered && mUIMode == MODE_GAME);
 }
 void CBlackJackUI::EnableStand(bool e) {
     if (IsAttached())
@@ -253,6 +272,9 @@ void CBlackJackUI::OnClickDoubleBet() {
 void CBlackJackUI::OnClickDealReGame() {
     Forward(ACTION_DEAL_REGAME);
 }
+void CBlackJackUI::OnClickSurrender() {
+    Forward(ACTION_SURRENDER);
+}
 
 // ---- badges
 
@@ -260,22 +282,32 @@ CScoreControl* CBlackJackUI::GetPlayerScore(bool isFirst) const {
     return mPlayerScores[isFirst ? 0 : 1].get();
 }
 
+CScoreControl* CBlackJackUI::GetHandScore(int32_t hand) const {
+    return hand >= 0 && static_cast<size_t>(hand) < HANDS ? mPlayerScores[static_cast<size_t>(hand)].get()
+                                                          : nullptr;
+}
+
+void CBlackJackUI::HideHandScores() {
+    for (size_t h = 0; h < HANDS; ++h)
+        HideBadge(mPlayerScores[h].get());
+}
+
 void CBlackJackUI::ShowTotal(CScoreControl* badge, const std::string& text) {
-    if (!IsAttached())
+    if (!IsAttached() || !badge)
         return;
     badge->SetScore(text);
     badge->Show(true);
 }
 
 void CBlackJackUI::ShowMark(CScoreControl* badge, void (CScoreControl::*mark)(bool)) {
-    if (!IsAttached())
+    if (!IsAttached() || !badge)
         return;
     (badge->*mark)(true);
     badge->Show(true);
 }
 
 void CBlackJackUI::HideBadge(CScoreControl* badge) {
-    if (IsAttached())
+    if (IsAttached() && badge)
         badge->Show(false);
 }
 
@@ -320,16 +352,16 @@ void CBlackJackUI::ShowDealerArrow(bool isVisible, int32_t cardCount) {
         ShowArrow(mDealerArrow.Get(), isVisible, cardCount);
 }
 
-void CBlackJackUI::ResetBadgePos(int32_t hand, float y) {
+void CBlackJackUI::ResetBadgePos(int32_t hand, float y, float x) {
     if (!IsAttached())
         return;
     const auto h = static_cast<size_t>(hand);
     mScoreTweens[h].Kill();
     OweScoreCallback(hand);
-    mPlayerScores[h]->SetPos(0, y);
+    mPlayerScores[h]->SetPos(x, y);
 }
 
-void CBlackJackUI::MoveBadge(int32_t hand, float y, std::function<void()> callback) {
+void CBlackJackUI::MoveBadgeTo(int32_t hand, float x, float y, std::function<void()> callback) {
     if (!IsAttached())
         return;
     const auto h = static_cast<size_t>(hand);
@@ -346,7 +378,7 @@ void CBlackJackUI::MoveBadge(int32_t hand, float y, std::function<void()> callba
     }
     OweScoreCallback(hand);
     mScoreTweens[h].Kill();
-    mScoreTweens[h] = engine::TweenManager::Of(*n->GetScene()).MoveLocal(n, {0, y}, 0.2f);
+    mScoreTweens[h] = engine::TweenManager::Of(*n->GetScene()).MoveLocal(n, {x, y}, 0.2f);
     mScoreTweens[h].SetEase(engine::Ease::OutQuint);
     if (callback) {
         mScoreCallbacks[h] = std::move(callback);

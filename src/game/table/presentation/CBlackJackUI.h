@@ -42,6 +42,7 @@ public:
         ACTION_REBET,
         ACTION_DOUBLE_BET,
         ACTION_DEAL_REGAME,
+        ACTION_SURRENDER,
     };
     // Badge places: the hand in play in front, the other behind.
     static constexpr float SCORE_FRONT_Y = -0.5f, SCORE_BACK_Y = 145;
@@ -76,6 +77,9 @@ public:
     void EnableRebet(bool isEnabled);
     void EnableReDeal(bool isEnabled);
     void EnableDoubleBet(bool isEnabled);
+    void EnableSurrender(bool isEnabled);
+    // The SURRENDER button is part of the game buttons only at a table that offers it.
+    void OfferSurrender(bool offered);
 
     void OnClickClear();
     void OnClickDeal();
@@ -87,10 +91,15 @@ public:
     void OnClickRebet();
     void OnClickDoubleBet();
     void OnClickDealReGame();
+    void OnClickSurrender();
 
     // Badges: a total, both totals ("7/17"), or a mark (bust, blackjack, win, lose); isFirst picks the
-    // badge of hand 0 or hand 1.
+    // badge of hand 0 or hand 1, GetHandScore any of the four.
     CScoreControl* GetPlayerScore(bool isFirst) const;
+    CScoreControl* GetHandScore(int32_t hand) const;
+    void SetHandWin(int32_t hand) { ShowMark(GetHandScore(hand), &CScoreControl::ShowWin); }
+    void SetHandLose(int32_t hand) { ShowMark(GetHandScore(hand), &CScoreControl::ShowLose); }
+    void HideHandScores();
     void SetPlayerScore(bool isFirst, int32_t score) {
         ShowTotal(GetPlayerScore(isFirst), std::to_string(score));
     }
@@ -122,8 +131,12 @@ public:
     void ShowDealerArrow(bool isVisible, int32_t cardCount);
     // A hand's badge put at once, or moved in 0.2 s, to its front or back place; a move's callback (may be
     // empty) runs once at its end, also when the move is stopped or replaced first.
-    void ResetBadgePos(int32_t hand, float y);
-    void MoveBadge(int32_t hand, float y, std::function<void()> callback);
+    void ResetBadgePos(int32_t hand, float y, float x = 0);
+    void MoveBadge(int32_t hand, float y, std::function<void()> callback) {
+        MoveBadgeTo(hand, 0, y, std::move(callback));
+    }
+    // The same to any place (a re-split hand's badge stands over its own place on the split row).
+    void MoveBadgeTo(int32_t hand, float x, float y, std::function<void()> callback);
     void ResetScorePos1() { ResetBadgePos(0, SCORE_FRONT_Y); }
     void ResetScorePos2() { ResetBadgePos(1, SCORE_BACK_Y); }
     void RePositionScore1() { MoveBadge(0, SCORE_BACK_Y, nullptr); }
@@ -171,11 +184,14 @@ private:
     engine::Handle<engine::Button> mBtnRebet;
     engine::Handle<engine::Button> mBtnDoubleBet;
     engine::Handle<engine::Button> mBtnDealReGame;
-    std::array<std::unique_ptr<CScoreControl>, 2> mPlayerScores; // hand 0, hand 1
+    engine::Handle<engine::Button> mBtnSurrender;
+    bool mSurrenderOffered = false;
+    static constexpr size_t HANDS = 4;
+    std::array<std::unique_ptr<CScoreControl>, HANDS> mPlayerScores; // hand 0, hand 1, re-split hands
     std::unique_ptr<CScoreControl> mDealerScore;
     engine::Handle<engine::Node> mPlayerArrow;
     engine::Handle<engine::Node> mDealerArrow;
     std::vector<Registration> mRegistrations;
-    std::array<engine::TweenHandle, 2> mScoreTweens;
-    std::array<std::function<void()>, 2> mScoreCallbacks; // the callers the badges' moves still owe
+    std::array<engine::TweenHandle, HANDS> mScoreTweens;
+    std::array<std::function<void()>, HANDS> mScoreCallbacks; // the callers the badges' moves still owe
 };
