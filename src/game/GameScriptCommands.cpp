@@ -129,6 +129,21 @@ void AddGameScriptCommands(engine::ScriptRunner& script) {
         BLACK_JACK::CBlackJackGame::SetNextShoe(std::move(shoe));
         return true;
     });
+    // The table the next rounds play: "table this" (this game's own), or the key=value words of --rules.
+    script.AddCommand("table", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        BLACK_JACK::CTableRules rules = BLACK_JACK::CTableRules::ThisTable();
+        std::string text;
+        for (const auto& word : line.args)
+            text += (text.empty() ? "" : " ") + word;
+        if (text != "this" && !BLACK_JACK::CTableRules::Parse(text, rules, error))
+            return false;
+        CBlackJack* table = CBlackJack::GetInstance();
+        if (!table || !table->SetTableRules(rules)) {
+            error = "table: the rules change only between rounds";
+            return false;
+        }
+        return true;
+    });
     script.AddCommand("set credit", [](const engine::ScriptRunner::Line& line, std::string& error) {
         int64_t credit = 0;
         if (!CreditArg(line, credit, error))
