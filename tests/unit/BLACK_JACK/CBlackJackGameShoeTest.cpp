@@ -205,4 +205,61 @@ TEST_F(ShoeTest, QueuedShoesReplaceTheShuffleInTurn) {
     EXPECT_EQ(Sorted(mGame.GetShoe()), FullDeck());
 }
 
+TEST_F(ShoeTest, AShoeOfSeveralDecksHoldsEachCardOnceADeckInAUniformOrder) {
+    EXPECT_FALSE(mGame.SetDecks(0));
+    EXPECT_FALSE(mGame.SetDecks(9));
+    EXPECT_EQ(mGame.GetDecks(), 1);
+    ASSERT_TRUE(mGame.SetDecks(2));
+    // Where each card lands, at the top, in the middle and at the bottom of the shoe.
+    constexpr int SHUFFLES = 52 * 200;
+    constexpr double EXPECTED = SHUFFLES / 52.0; // 2 of 104 cards carry each code
+    constexpr double CHI_SQUARE_BOUND = 114.5;
+    const std::array<size_t, 3> positions{0, 51, 103};
+    std::array<std::array<int, 52>, 3> counts{};
+    for (int n = 0; n < SHUFFLES; ++n) {
+        SetMillisecond((n * 37) % 1000);
+        mGame.InitCardList();
+        const CardList& shoe = mGame.GetShoe();
+        ASSERT_TRUE(CBlackJackGame::IsShoeOf(shoe, 2));
+        for (size_t p = 0; p < positions.size(); ++p)
+            ++counts[p][static_cast<size_t>(shoe[positions[p]])];
+    }
+    for (size_t p = 0; p < positions.size(); ++p) {
+        double chi = 0;
+        for (int c : counts[p])
+            chi += (c - EXPECTED) * (c - EXPECTED) / EXPECTED;
+        EXPECT_LT(chi, CHI_SQUARE_BOUND) << "position " << positions[p];
+    }
+}
+
+TEST_F(ShoeTest, AShoeIsTakenOnlyAsAPermutationOfItsDecks) {
+    using C = CBJCardInfo;
+    ASSERT_TRUE(mGame.SetDecks(2));
+    CardList two = FullDeck();
+    two.insert(two.end(), two.begin(), two.end());
+    EXPECT_TRUE(mGame.UseShoe(two));
+    EXPECT_FALSE(mGame.UseShoe(FullDeck())) << "one deck is not this shoe";
+    CardList thrice = two;
+    thrice[0] = thrice[1]; // one code three times, another once
+    EXPECT_FALSE(mGame.UseShoe(thrice));
+    CardList outside = two;
+    outside[5] = 52;
+    EXPECT_FALSE(mGame.UseShoe(outside));
+    EXPECT_EQ(mGame.GetShoe(), two) << "a refused shoe changes nothing";
+    EXPECT_FALSE(CBlackJackGame::IsShoeOf(two, 1));
+    EXPECT_TRUE(CBlackJackGame::IsShoeOf(FullDeck(), 1));
+
+    // A test's partial shoe is completed to whole decks: two aces of hearts named, none added.
+    CBlackJackGame::SetNextShoe({C::HEART_ACE, C::HEART_ACE, C::SPADE5});
+    mGame.InitCardList();
+    EXPECT_TRUE(CBlackJackGame::IsShoeOf(mGame.GetShoe(), 2));
+    EXPECT_EQ(mGame.GetShoe()[1], C::HEART_ACE);
+
+    // The cut wraps a shoe of any size.
+    const int32_t bottom = mGame.GetShoe()[103];
+    mGame.CutDeck(103);
+    EXPECT_EQ(mGame.GetShoe()[0], bottom);
+    EXPECT_EQ(mGame.GetShoe()[1], C::HEART_ACE) << "position 103 is dealt first, then the top";
+}
+
 } // namespace

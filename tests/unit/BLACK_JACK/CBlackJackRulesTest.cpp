@@ -210,4 +210,157 @@ TEST(CBlackJackRules, BadgesShowLiveTotalsWhilePlayedAndTheCountedOneAtTheEnd) {
     }
 }
 
+// A table given as its text form (a key left out keeps the common game's value).
+BLACK_JACK::CTableRules Table(const char* text) {
+    BLACK_JACK::CTableRules rules;
+    std::string error;
+    EXPECT_TRUE(BLACK_JACK::CTableRules::Parse(text, rules, error)) << error;
+    return rules;
+}
+
+TEST(CBlackJackRules, SettlementAtATableWithEachHandsOwnStake) {
+    const BLACK_JACK::CTableRules common = Table("");
+    const BLACK_JACK::CTableRules sixFive = Table("blackjack=6:5");
+    const BLACK_JACK::CTableRules mine = BLACK_JACK::CTableRules::ThisTable();
+    const struct {
+        const char* name;
+        const BLACK_JACK::CTableRules& rules;
+        std::vector<const char*> hands;
+        std::vector<int64_t> bets;
+        const char* dealer;
+        bool surrendered;
+        std::vector<Outcome> outcomes;
+        int64_t totalReturn;
+    } cases[] = {
+        {"6:5 on 25 wins 30", sixFive, {"SA SK"}, {25}, "D9 D7", false, {Outcome::BLACKJACK}, 55},
+        {"6:5 on 7 wins 8, the fifth rounded down",
+         sixFive,
+         {"SA SK"},
+         {7},
+         "D9 D7",
+         false,
+         {Outcome::BLACKJACK},
+         15},
+        {"3:2 on 7 wins 10", common, {"SA SK"}, {7}, "D9 D7", false, {Outcome::BLACKJACK}, 17},
+        {"surrender: half of 25 back, rounded down",
+         common,
+         {"S10 S6"},
+         {25},
+         "D10 D7",
+         true,
+         {Outcome::SURRENDER},
+         12},
+        {"surrender stands against a dealer who would bust",
+         common,
+         {"S10 S6"},
+         {100},
+         "D10 D6 DK",
+         true,
+         {Outcome::SURRENDER},
+         50},
+        {"a split 21 is a plain 21 at the common table",
+         common,
+         {"SA SK", "HA H5 H2"},
+         {25, 25},
+         "D10 D7",
+         false,
+         {Outcome::WIN, Outcome::WIN},
+         100},
+        {"a split 21 is a blackjack at this table",
+         mine,
+         {"SA SK", "HA H5 H2"},
+         {25, 25},
+         "D10 D7",
+         false,
+         {Outcome::BLACKJACK, Outcome::WIN},
+         62 + 50},
+        {"a bust split hand loses to a bust dealer at the common table",
+         common,
+         {"S8 SK S5", "H8 H10"},
+         {25, 25},
+         "D10 D6 DK",
+         false,
+         {Outcome::LOSS, Outcome::WIN},
+         50},
+        {"four hands, one doubled",
+         common,
+         {"S8 SK", "H8 H10", "D8 D3 C10", "C8 S9"},
+         {100, 100, 200, 100},
+         "D9 D7 S3",
+         false,
+         {Outcome::LOSS, Outcome::LOSS, Outcome::WIN, Outcome::LOSS},
+         400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CBJScoreInfo> hands;
+        for (const char* h : c.hands)
+            hands.push_back(Score(h));
+        const Rules::Settlement s =
+            Rules::Settle(hands.data(), static_cast<int32_t>(hands.size()), Score(c.dealer),
+                          Rules::Table{c.rules, c.bets.data(), false, c.surrendered});
+        ASSERT_EQ(s.handCount, static_cast<int32_t>(c.outcomes.size()));
+        for (size_t i = 0; i < c.outcomes.size(); ++i) {
+            EXPECT_EQ(s.outcome[i], c.outcomes[i]) << "hand " << i;
+            EXPECT_EQ(s.bets[i], c.bets[i]);
+        }
+        EXPECT_EQ(s.totalReturn, c.totalReturn);
+        EXPECT_EQ(s.wins + s.losses, static_cast<int32_t>(c.outcomes.size()) - (c.surrendered ? 1 : 0));
+    }
+}
+
+TEST(CBlackJackRules, ADealerWhoHitsSoft17DrawsToItOnly) {
+    const BLACK_JACK::CTableRules h17 = Table("dealer=h17");
+    const struct {
+        const char* dealer;
+        bool draws;
+    } cases[] = {
+        {"DA D6", true},   {"DA D2 D4", true},  {"DA DA D5", true}, // soft 17 of two, three and four cards
+        {"D10 D7", false}, {"DA D6 DK", false},                     // hard 17
+        {"DA D7", false},  {"D10 D6", true},                        // soft 18; 16
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rules::DealerDraws(Score(c.dealer), false, h17), c.draws) << c.dealer;
+        EXPECT_FALSE(Rules::DealerDraws(Score(c.dealer), true, h17)) << c.dealer << " against a natural";
+    }
+    EXPECT_FALSE(Rules::DealerDraws(Score("DA D6"), false, Table("dealer=s17")));
+}
+
+TEST(CBlackJackRules, DoubleSplitAndSurrenderByTheTable) {
+    using HS = Rules::HandState;
+    const struct {
+        const char* table;
+        const char* hand;
+        HS state;
+        bool mayDouble, maySplit, maySurrender;
+    } cases[] = {
+        {"", "S6 S6", HS{1, false, false}, true, true, false},                 // any two cards; a pair
+        {"", "SA S7", HS{1, false, false}, true, false, false},                // soft 18 at "any"
+        {"double=9-11", "SA S7", HS{1, false, false}, false, false, false},    // soft 18 is not 9-11
+        {"double=9-11", "S4 S5", HS{1, false, false}, true, false, false},     // 9
+        {"double=10-11", "S4 S5", HS{1, false, false}, false, false, false},   // 9 is not 10-11
+        {"double=table", "S5 S6", HS{2, false, false}, true, false, false},    // 11 after a split (DAS)
+        {"das=no", "S5 S6", HS{2, false, false}, false, false, false},         // ... not without it
+        {"", "SA S9", HS{2, false, true}, false, false, false},                // split aces never double
+        {"", "SA HA", HS{2, false, true}, false, false, false},                // ... nor split again
+        {"splits=3", "S8 H8", HS{3, false, false}, true, true, false},         // a third split
+        {"splits=3", "S8 H8", HS{4, false, false}, true, false, false},        // not a fourth
+        {"splits=1", "S8 H8", HS{2, false, false}, true, false, false},        // one split only
+        {"splits=0", "S8 H8", HS{1, false, false}, true, false, false},        // no split at all
+        {"surrender=late", "S10 S6", HS{1, false, false}, true, false, true},  // first two cards
+        {"surrender=late", "S10 S6", HS{2, false, false}, true, false, false}, // not after a split
+        {"surrender=late", "S2 S3 S4", HS{1, false, false}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.hand);
+        const BLACK_JACK::CTableRules rules = Table(c.table);
+        EXPECT_EQ(Rules::CanDoubleDown(Hand(c.hand), c.state, rules, 100, 100), c.mayDouble);
+        EXPECT_EQ(Rules::CanSplit(Hand(c.hand), c.state, rules, 100, 100), c.maySplit);
+        EXPECT_EQ(Rules::CanSurrender(Hand(c.hand), c.state, rules), c.maySurrender);
+        // Neither stake goes beyond the credit.
+        EXPECT_FALSE(Rules::CanDoubleDown(Hand(c.hand), c.state, rules, 99, 100));
+        EXPECT_FALSE(Rules::CanSplit(Hand(c.hand), c.state, rules, 99, 100));
+    }
+}
+
 } // namespace
