@@ -2,10 +2,13 @@
 
 #include "BLACK_JACK/CBJCardInfo.h"
 #include "BLACK_JACK/CCardNames.h"
+#include "BLACK_JACK/CTableRules.h"
 
 #include "G_UTIL/CEntropy.h"
 #include "G_UTIL/CSha256.h"
 #include "frame/CRandomUtil.h"
+
+#include <algorithm>
 
 namespace BLACK_JACK {
 
@@ -91,7 +94,10 @@ bool CFairnessProof::ParseSalt(std::string_view salt, Salt& out) {
 }
 
 std::string CFairnessProof::Format(const Record& r) {
-    std::string s = "v1 " + r.commit + " " + SaltHex(r.salt) + " " + std::to_string(r.cut) + " " +
+    std::string rules = r.rules;
+    std::replace(rules.begin(), rules.end(), ' ', ',');
+    std::string s = (rules.empty() ? "v1 " : "v2 ") + r.commit + " " + SaltHex(r.salt) + " " +
+                    std::to_string(r.cut) + " " + (rules.empty() ? "" : rules + " ") +
                     CCardNames::Join(r.order) + " |";
     if (!r.dealt.empty())
         s += " " + CCardNames::Join(r.dealt);
@@ -102,8 +108,9 @@ bool CFairnessProof::Parse(std::string_view line, Record& out, std::string& reas
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     size_t pos = 0;
-    if (Field(line, pos) != "v1") {
-        reason = "not a v1 record (it starts with \"v1 \")";
+    const std::string_view version = Field(line, pos);
+    if (version != "v1" && version != "v2") {
+        reason = "not a v1 or v2 record (it starts with \"v1 \" or \"v2 \")";
         return false;
     }
     Record r;
@@ -128,6 +135,19 @@ bool CFairnessProof::Parse(std::string_view line, Record& out, std::string& reas
         reason = "the cut is not a number from 1 to 51";
         return false;
     }
+    int32_t decks = 1;
+    if (version == "v2") {
+        std::string words(Field(line, pos));
+        std::replace(words.begin(), words.end(), ',', ' ');
+        CTableRules rules;
+        std::string error;
+        if (words.empty() || !CTableRules::Parse(words, rules, error)) {
+            reason = "the table's rules cannot be read: " + error;
+            return false;
+        }
+        r.rules = words;
+        decks = rules.decks;
+    }
     const size_t bar = line.find('|', pos);
     if (bar == std::string_view::npos) {
         reason = "no '|' between the order and the dealt cards";
@@ -139,17 +159,18 @@ bool CFairnessProof::Parse(std::string_view line, Record& out, std::string& reas
         reason = error;
         return false;
     }
-    if (r.order.size() != static_cast<size_t>(CBJCardInfo::CARD_MAX)) {
-        reason = "the order has " + std::to_string(r.order.size()) + " cards, not 52";
+    const size_t cards = static_cast<size_t>(decks * CBJCardInfo::CARD_MAX);
+    if (r.order.size() != cards) {
+        reason = "the order has " + std::to_string(r.order.size()) + " cards, not " + std::to_string(cards);
         return false;
     }
-    std::array<bool, CBJCardInfo::CARD_MAX> seen{};
+    std::array<int32_t, CBJCardInfo::CARD_MAX> seen{};
     for (int32_t c : r.order) {
-        if (seen[static_cast<size_t>(c)]) {
-            reason = "the order names " + CBJCardInfo::GetPrintText(c) + " twice";
+        if (++seen[static_cast<size_t>(c)] > decks) {
+            reason = "the order names " + CBJCardInfo::GetPrintText(c) +
+                     (decks == 1 ? std::string(" twice") : " more than once a deck");
             return false;
         }
-        seen[static_cast<size_t>(c)] = true;
     }
     if (r.dealt.size() > r.order.size()) {
         reason = "more cards dealt than the deck holds";

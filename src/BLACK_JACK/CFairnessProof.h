@@ -7,6 +7,10 @@
 // order and the cut are revealed in one line of text,
 //     v1 <commit hex> <salt hex> <cut> <52 card names> | <the cards dealt, in dealing order>
 // and anyone can recompute the hash and check that the dealt cards are the order read from the cut.
+// Another table than this game's own (CTableRules) writes a v2 record: its rules' words joined by commas
+// after the cut, and its whole shoe (1, 2, 6 or 8 decks, each card once a deck) as the order,
+//     v2 <commit hex> <salt hex> <cut> decks=6,dealer=s17,... <the shoe's card names> | <the cards dealt>
+// with the commitment over the shoe's names as above. The cut is 1..51 at every table.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,8 +30,9 @@ public:
         std::string commit; // 64 lower-case hex digits
         Salt salt{};
         int32_t cut = 0;
-        std::vector<int32_t> order; // the committed order, 52 codes
+        std::vector<int32_t> order; // the committed order, 52 codes a deck
         std::vector<int32_t> dealt; // the cards dealt, in dealing order
+        std::string rules;          // the table's rules (CTableRules::ToText); empty: this game's table
     };
 
     // A fresh salt from the system's cryptographic random source; false when it cannot give one.

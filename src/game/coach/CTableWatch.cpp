@@ -36,6 +36,8 @@ int32_t CoachAction(int32_t uiAction) {
         return CStrategyCoach::ACTION_DOUBLE;
     case CBlackJackUI::ACTION_SPLIT:
         return CStrategyCoach::ACTION_SPLIT;
+    case CBlackJackUI::ACTION_SURRENDER:
+        return CStrategyCoach::ACTION_SURRENDER;
     default:
         return -1;
     }
@@ -52,6 +54,8 @@ const char* ButtonPath(int32_t action) {
         return "gameButton/doubledown";
     case CStrategyCoach::ACTION_SPLIT:
         return "gameButton/split";
+    case CStrategyCoach::ACTION_SURRENDER:
+        return "gameButton/surrender";
     default:
         return "";
     }
@@ -67,6 +71,8 @@ const char* ActionWord(int32_t action) {
         return "Double Down";
     case CStrategyCoach::ACTION_SPLIT:
         return "Split";
+    case CStrategyCoach::ACTION_SURRENDER:
+        return "Surrender";
     case CTableWatch::MARK_INSURE:
         return "Insurance";
     case CTableWatch::MARK_DECLINE:
@@ -83,6 +89,11 @@ bool StoredFlag(const char* key) {
 
 std::string Names(const BLACK_JACK::CBlackJackGame::CardList* cards) {
     return cards ? BLACK_JACK::CCardNames::Join(*cards) : std::string();
+}
+
+// The rules a fairness record names: none for this game's own table (its records stay v1).
+std::string RulesText(const BLACK_JACK::CTableRules& rules) {
+    return rules == BLACK_JACK::CTableRules::ThisTable() ? std::string() : rules.ToText();
 }
 } // namespace
 
@@ -170,17 +181,23 @@ std::string CTableWatch::SituationKey(CStrategyCoach::Situation* s) const {
     const auto& rules = table->GetRules();
     const int32_t index = table->GetPlayerGameIndex();
     const auto* hand = rules.GetPlayerCard(index);
-    const auto* other = table->GetGameCount() > 1 ? rules.GetPlayerCard(1 - index) : nullptr;
     if (!hand || hand->empty() || rules.GetDealerCardCount() < 1)
         return "";
+    // Every other hand's cards are out of the shoe.
+    std::vector<int32_t> other;
+    for (int32_t h = 0; h < table->GetGameCount(); ++h)
+        if (const auto* cards = rules.GetPlayerCard(h); cards && h != index)
+            other.insert(other.end(), cards->begin(), cards->end());
     if (s) {
         s->hand = *hand;
         s->dealerUp = rules.GetDealerCard()[0];
-        s->seen = other ? *other : std::vector<int32_t>{};
+        s->seen = other;
         s->splitHand = table->GetGameCount() > 1;
+        s->handCount = table->GetGameCount();
     }
     return Names(hand) + "/" + BLACK_JACK::CBJCardInfo::GetPrintText(rules.GetDealerCard()[0]) + "/" +
-           Names(other) + (table->CanDoubleDown() ? "/d" : "/") + (table->CanSplit() ? "s" : "");
+           Names(&other) + (table->CanDoubleDown() ? "/d" : "/") + (table->CanSplit() ? "s" : "") +
+           (table->CanSurrender() ? "r" : "");
 }
 
 std::string CTableWatch::InsuranceKey(CStrategyCoach::Situation* s) const {
@@ -237,6 +254,8 @@ const CTableWatch::Decision* CTableWatch::CurrentAdvice() {
     const CBlackJack* table = mTable.Get();
     a.legal[CStrategyCoach::ACTION_DOUBLE] = a.legal[CStrategyCoach::ACTION_DOUBLE] && table->CanDoubleDown();
     a.legal[CStrategyCoach::ACTION_SPLIT] = a.legal[CStrategyCoach::ACTION_SPLIT] && table->CanSplit();
+    a.legal[CStrategyCoach::ACTION_SURRENDER] =
+        a.legal[CStrategyCoach::ACTION_SURRENDER] && table->CanSurrender();
     a.best = -1;
     for (int32_t i = 0; i < CStrategyCoach::ACTION_COUNT; ++i)
         if (a.legal[static_cast<size_t>(i)] &&
@@ -319,8 +338,9 @@ void CTableWatch::OnActionChosen(int32_t uiAction) {
     // Only a choice the table will take counts.
     const bool accepted = (chosen == CStrategyCoach::ACTION_HIT || chosen == CStrategyCoach::ACTION_STAND)
                               ? table->CanHit()
-                          : chosen == CStrategyCoach::ACTION_DOUBLE ? table->CanDoubleDown()
-                                                                    : table->CanSplit();
+                          : chosen == CStrategyCoach::ACTION_DOUBLE    ? table->CanDoubleDown()
+                          : chosen == CStrategyCoach::ACTION_SURRENDER ? table->CanSurrender()
+                                                                       : table->CanSplit();
     if (!accepted)
         return;
     const Decision* d = CurrentAdvice();
@@ -362,10 +382,12 @@ void CTableWatch::OnRoundEvent(int32_t event) {
         mMissedCost = 0;
         mProof = CFairnessProof::Record{};
         mCommitted = false;
+        const BLACK_JACK::CTableRules& rules = table->GetTableRules();
+        FollowTable(rules);
         const auto& shoe = table->GetRules().GetShoeOrder();
-        if (shoe.size() == static_cast<size_t>(BLACK_JACK::CBJCardInfo::CARD_MAX) &&
-            CFairnessProof::NewSalt(mProof.salt)) {
+        if (BLACK_JACK::CBlackJackGame::IsShoeOf(shoe, rules.decks) && CFairnessProof::NewSalt(mProof.salt)) {
             mProof.order = shoe;
+            mProof.rules = RulesText(rules);
             mProof.commit = CFairnessProof::Commit(mProof.salt, mProof.order);
             mCommitted = !mProof.commit.empty();
             // Journaled with the round, so that a round resumed after a restart stays provable.
@@ -378,11 +400,21 @@ void CTableWatch::OnRoundEvent(int32_t event) {
     } else if (event == CBlackJack::ROUND_DEALT) {
         mCommitted = mCommitted && table->IsDealtFromCut();
         mProof.cut = table->GetCut();
+        FollowTable(table->GetTableRules()); // a resumed round's table
         if (!table->IsDealtFromCut())
             TakeResumedSeal(*table);
         ShowNote("");
         ShowFingerprint();
     }
+}
+
+void CTableWatch::FollowTable(const BLACK_JACK::CTableRules& rules) {
+    if (rules == mCoachRules)
+        return;
+    // The coach plays the table's rules: a new table is a new coach (its tables built at first use).
+    mCoach = CStrategyCoach(rules);
+    mCoachRules = rules;
+    mDecision = Decision{};
 }
 
 void CTableWatch::TakeResumedSeal(const CBlackJack& table) {
@@ -392,9 +424,10 @@ void CTableWatch::TakeResumedSeal(const CBlackJack& table) {
     CFairnessProof::Record proof;
     if (journal.commit.empty() || journal.cut < CFairnessProof::CUT_MIN ||
         journal.cut > CFairnessProof::CUT_MAX ||
-        journal.shoe.size() != static_cast<size_t>(BLACK_JACK::CBJCardInfo::CARD_MAX) ||
+        !BLACK_JACK::CBlackJackGame::IsShoeOf(journal.shoe, table.GetTableRules().decks) ||
         !CFairnessProof::ParseSalt(journal.salt, proof.salt))
         return;
+    proof.rules = RulesText(table.GetTableRules());
     const size_t n = journal.shoe.size();
     proof.order.resize(n);
     for (size_t i = 0; i < n; ++i)
@@ -435,9 +468,11 @@ void CTableWatch::RecordRound(const CBlackJackRules::Settlement& settled) {
     if (!table)
         return;
     const auto& rules = table->GetRules();
-    const int64_t bet = table->GetTotalBet(); // per hand, doubled after a double down
-    const int64_t placed = table->IsDoubleDown() ? bet / 2 : bet;
-    int64_t staked = bet * settled.handCount;
+    const int64_t bet = table->GetTotalBet(); // the opening bet, doubled by an unsplit hand's double down
+    const int64_t placed = table->IsDoubleDown() && settled.handCount == 1 ? bet / 2 : bet;
+    int64_t staked = 0;
+    for (int32_t h = 0; h < settled.handCount; ++h)
+        staked += settled.bets[static_cast<size_t>(h)]; // each hand's own stake
     if (table->IsInsuranceEnabled())
         staked += CBlackJackRules::InsuranceCost(placed);
     CRoundStats::Round round;
@@ -446,7 +481,7 @@ void CTableWatch::RecordRound(const CBlackJackRules::Settlement& settled) {
         const auto o = settled.outcome[static_cast<size_t>(h)];
         const bool won = o == CBlackJackRules::Outcome::WIN || o == CBlackJackRules::Outcome::BLACKJACK;
         round.blackjack = round.blackjack || o == CBlackJackRules::Outcome::BLACKJACK;
-        round.doublesWon += table->IsDoubleDown() && won ? 1 : 0;
+        round.doublesWon += table->GetHandBet(h) > placed && won ? 1 : 0;
         round.splitsWon += settled.handCount > 1 && won ? 1 : 0;
     }
     round.insuranceBought = table->IsInsuranceEnabled();
@@ -456,8 +491,8 @@ void CTableWatch::RecordRound(const CBlackJackRules::Settlement& settled) {
     mStatsToSave = true;
 
     std::string line = "round: player " + Names(rules.GetPlayerCard(0));
-    if (settled.handCount > 1)
-        line += " | " + Names(rules.GetPlayerCard(1));
+    for (int32_t h = 1; h < settled.handCount; ++h)
+        line += " | " + Names(rules.GetPlayerCard(h));
     line += " dealer " + Names(&rules.GetDealerCard());
     engine::Log::Info(line);
 }

@@ -85,6 +85,8 @@ private:
     void RecordRound(const BLACK_JACK::CBlackJackRules::Settlement& settled);
     void RecordFairness();
     void TakeResumedSeal(const CBlackJack& table);
+    // The coach advises for the table's rules.
+    void FollowTable(const BLACK_JACK::CTableRules& rules);
 
     static CTableWatch* mInstance;
 
@@ -99,6 +101,7 @@ private:
     engine::Handle<engine::Node> mCutButton;
 
     BLACK_JACK::CStrategyCoach mCoach;
+    BLACK_JACK::CTableRules mCoachRules = BLACK_JACK::CTableRules::ThisTable(); // the rules mCoach plays
     bool mCoachPrepared = false;
     Decision mDecision;
     int32_t mMarked = -1;

@@ -245,6 +245,8 @@ void CBettingPhase::OnDeal() {
 }
 
 void CBettingPhase::DealResumed(int64_t bet) {
+    // The round resumes at the table it was dealt at (a journal without rules: this game's table).
+    mTable.SetTableRules(mTable.Journal().GetRecord().rules);
     mTable.Round().totalBet = bet;
     SendDeal();
 }
@@ -326,8 +328,8 @@ void CBettingPhase::StartGame() {
             return;
         }
         TakeShoeFromCut();
-        if (const auto failure =
-                mTable.Journal().Begin(mTable.Rules().GetShoeOrder(), mTable.Round().totalBet)) {
+        if (const auto failure = mTable.Journal().Begin(mTable.Rules().GetShoeOrder(),
+                                                        mTable.Round().totalBet, mTable.TableRules())) {
             ResetReGameButton();
             UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Tablora",
                                                             "Your chips cannot be saved: " + *failure + ".");

@@ -42,7 +42,7 @@ public:
     void RebetDeal();
     void OnSpaceKey();
     bool SetCut(int32_t cut);
-    // A resumed round's bet goes to the spot as a Deal of it would.
+    // A resumed round's bet goes to the spot as a Deal of it would, at the journal's table.
     void DealResumed(int64_t bet);
     // Another table's rules while betting: the next round's shoe is shuffled (and committed) again.
     void ReshuffleForBetting() { ShuffleForBetting(); }

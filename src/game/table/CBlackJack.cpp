@@ -111,7 +111,7 @@ void CBlackJack::InitGame() {
         mBetUI->AttachHandStacks(hand, root->Find("bettingChipRoot/pchip" + n),
                                  root->Find("bettingChipRoot/dchip" + n));
     }
-    mButtonUI->OfferSurrender(mTable.TableRules().lateSurrender);
+    mButtonUI->OfferSurrender(mTable.TableRules().lateSurrender); // rules set before the table was
     mCounter.Init(root, mDelayedActions);
     SetResultLine("");
     mCounter.HideScore();
@@ -231,8 +231,6 @@ bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
     if (rules == mTable.TableRules())
         return true;
     mTable.SetTableRules(rules);
-    if (mButtonUI)
-        mButtonUI->OfferSurrender(rules.lateSurrender);
     if (mState.IsInit())
         mBetting.ReshuffleForBetting(); // the committed shoe is one of the new table's decks
     return true;

@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <numeric>
 
+#include "BLACK_JACK/CBlackJackGame.h"
 #include "engine/core/Log.h"
 #include "services/CUserData.h"
 
 namespace {
 constexpr int kVersion = 1;
-constexpr size_t kShoeSize = 52;
-// More than any round can take: a longer list is not a journal this table wrote.
+// More than any round can take (four hands of up to 11 cards, three splits, four doubles, insurance): a
+// longer list is not a journal this table wrote.
 constexpr size_t kMaxActions = 64;
-constexpr size_t kMaxStakes = 8;
+constexpr size_t kMaxStakes = 12;
 
 bool IsAction(const std::string& a) {
     for (const char* known :
@@ -34,6 +35,8 @@ std::string CRoundJournal::Serialize(const Record& r) {
         doc["salt"] = r.salt;
         doc["cut"] = r.cut;
     }
+    if (!(r.rules == BLACK_JACK::CTableRules::ThisTable()))
+        doc["rules"] = r.rules.ToText();
     return doc.dump();
 }
 
@@ -54,14 +57,14 @@ std::optional<CRoundJournal::Record> CRoundJournal::Parse(const std::string& tex
         r.commit = doc.value("commit", std::string());
         r.salt = doc.value("salt", std::string());
         r.cut = doc.value("cut", 0);
-        std::vector<bool> seen(kShoeSize, false);
-        for (int32_t code : r.shoe) {
-            if (code < 0 || static_cast<size_t>(code) >= kShoeSize || seen[static_cast<size_t>(code)])
+        if (doc.contains("rules")) {
+            std::string error;
+            if (!BLACK_JACK::CTableRules::Parse(doc.at("rules").get<std::string>(), r.rules, error))
                 return std::nullopt;
-            seen[static_cast<size_t>(code)] = true;
         }
-        if (r.shoe.size() != kShoeSize || r.bet <= 0 || r.stakes.empty() || r.stakes.size() > kMaxStakes ||
-            r.stakes.front() != r.bet || r.actions.size() > kMaxActions)
+        // The shoe of that many decks, each card once a deck: anything else is not a shoe this table dealt.
+        if (!BLACK_JACK::CBlackJackGame::IsShoeOf(r.shoe, r.rules.decks) || r.bet <= 0 || r.stakes.empty() ||
+            r.stakes.size() > kMaxStakes || r.stakes.front() != r.bet || r.actions.size() > kMaxActions)
             return std::nullopt;
         int64_t staked = 0;
         for (int64_t s : r.stakes)
@@ -125,8 +128,10 @@ bool CRoundJournal::Write(bool step) {
                 : user.SaveJournal(Serialize(mRecord), Staked());
 }
 
-std::optional<std::string> CRoundJournal::Begin(const CardList& shoe, int64_t bet) {
+std::optional<std::string> CRoundJournal::Begin(const CardList& shoe, int64_t bet,
+                                                const BLACK_JACK::CTableRules& rules) {
     Record record;
+    record.rules = rules;
     record.shoe = shoe;
     record.bet = bet;
     record.stakes = {bet};

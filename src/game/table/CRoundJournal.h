@@ -2,12 +2,12 @@
 // The journal of the round in progress, so that a game killed in the middle of a round (a phone does that
 // to games in the background) resumes it at the next start and settles it as it would have been settled.
 //
-// It holds the round's committed shoe order, its opening bet, the stakes taken so far (their count and
-// their sum), every action the player took in order ("hit", "stand", "double", "split", "insurance yes",
-// "insurance no") and the state the round reached. It lives with the credit in the settings file and is
-// written with it in one write, each step before its effect is shown, so that storage always holds a
-// credit and a journal that belong together: a kill at any moment leaves either the step before or the
-// step after. The settlement writes the won credit and clears the journal in one write.
+// It holds the table's rules, the round's committed shoe order, its opening bet, the stakes taken so far
+// (their count and their sum), every action the player took in order ("hit", "stand", "double", "split",
+// "surrender", "insurance yes", "insurance no") and the state the round reached. It lives with the credit in
+// the settings file and is written with it in one write, each step before its effect is shown, so that
+// storage always holds a credit and a journal that belong together: a kill at any moment leaves either the
+// step before or the step after. The settlement writes the won credit and clears the journal in one write.
 //
 // Resuming replays the round: the stored stakes are given back in memory, the same shoe is dealt, every
 // stake and action is taken again as it was (stakes already in storage are not written twice), and the
@@ -15,15 +15,21 @@
 //
 // Text form (deciphered: the settings key "round" holds it only enciphered, CUserData): one JSON object,
 //   {"v": 1, "shoe": [52 card codes], "bet": 100, "stakes": [100, 100], "actions": ["double"],
-//    "state": "GS_PLAYER_STEP", "credit": 1000, "commit": "<64 hex>", "salt": "<32 hex>", "cut": 17}
+//    "state": "GS_PLAYER_STEP", "credit": 1000, "commit": "<64 hex>", "salt": "<32 hex>", "cut": 17,
+//    "rules": "decks=6 dealer=s17 ..."}
 // "credit" is the credit the round's first stake was taken from: the stakes never add up to more, and
 // with the stored credit they add up to it exactly. "commit", "salt" and "cut" are the round's deck seal,
-// so that a resumed round stays provable; all four are absent from journals of earlier versions.
+// so that a resumed round stays provable; all four are absent from journals of earlier versions. "rules" is
+// the table's text form (CTableRules::ToText), written for every table but this game's own: a journal
+// without it is this game's table. The shoe must be a permutation of that table's decks (52 codes, each
+// once a deck), or the journal is not read.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "BLACK_JACK/CTableRules.h"
 
 class CRoundJournal {
 public:
@@ -39,6 +45,7 @@ public:
         std::string commit;  // the deck seal's commitment (hex); empty: none
         std::string salt;    // its salt (hex)
         int32_t cut = 0;
+        BLACK_JACK::CTableRules rules = BLACK_JACK::CTableRules::ThisTable();
     };
 
     enum class Found {
@@ -56,7 +63,9 @@ public:
 
     // A new round: the opening stake taken and the journal written with it, in one write. On failure the
     // stake is not taken (the credit is as it was), nothing is journaled, and the answer is the reason.
-    std::optional<std::string> Begin(const CardList& shoe, int64_t bet);
+    std::optional<std::string>
+    Begin(const CardList& shoe, int64_t bet,
+          const BLACK_JACK::CTableRules& rules = BLACK_JACK::CTableRules::ThisTable());
     // The deck seal of the round about to begin (its committed order before the cut): the next Begin
     // journals the commitment, its salt and the cut, when its shoe is that order cut.
     void SetCommitment(const std::string& commit, const std::string& saltHex, const CardList& order);

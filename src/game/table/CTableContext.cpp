@@ -20,6 +20,8 @@ void CTableContext::Attach(CBlackJackUI* buttons, CBlackJackBet* bets, SOUND_MAN
 void CTableContext::SetTableRules(const BLACK_JACK::CTableRules& rules) {
     mTableRules = rules;
     mRules.SetDecks(rules.decks);
+    if (mButtons)
+        mButtons->OfferSurrender(rules.lateSurrender);
 }
 
 SOUND_MANAGER::CSoundManager* CTableContext::Sound() const {

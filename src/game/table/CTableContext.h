@@ -74,7 +74,8 @@ public:
     void SetQueue(CDelayedActionQueue* queue) { mQueue = queue; }
 
     BLACK_JACK::CBlackJackGame& Rules() const { return mRules; }
-    // The table's rules, which every phase plays by (this game's own table unless another is set).
+    // The table's rules, which every phase plays by (this game's own table unless another is set); the
+    // shoe's decks and the SURRENDER button follow them.
     const BLACK_JACK::CTableRules& TableRules() const { return mTableRules; }
     void SetTableRules(const BLACK_JACK::CTableRules& rules);
     CRoundState& State() const { return mState; }
