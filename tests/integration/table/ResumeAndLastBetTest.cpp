@@ -103,4 +103,45 @@ TEST(TableRestart, AKeptBetTheTableDoesNotTakeIsIgnored) {
     }
 }
 
+TEST(TableRestart, FourHandsAtAnotherTableResumeAtThatTable) {
+    testing_support::TestDir dir("resume_four");
+    BLACK_JACK::CTableRules four;
+    std::string error;
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=1 splits=3 das=yes", four, error));
+    {
+        Life first(dir.Path().string());
+        first.Run(
+            "set credit 1000\nwait 1.5\ntable decks=1 splits=3 das=yes\nclick betting/bet1/bet3\n"
+            "shoe S8 D9 H8 D7 D8 C8 S10 H10 D3 C10 S9 S3\nclick gameButton/deal\nwait 7\n"
+            "click gameButton/split\nwait 4\nclick gameButton/split\nwait 4\nclick gameButton/split\nwait 4\n"
+            "click gameButton/stand\nwait 3\n");
+        ASSERT_EQ(first.Table()->GetGameCount(), 4);
+        ASSERT_EQ(first.Table()->GetPlayerGameIndex(), 1);
+    } // killed on hand 1 of four
+    Life second(dir.Path().string());
+    for (int i = 0; i < 60 * 10 && !(second.Table()->GetPlayerGameIndex() == 1 && second.Table()->CanHit());
+         ++i)
+        second.t.Step();
+    ASSERT_TRUE(second.Table()->CanHit());
+    EXPECT_EQ(second.Table()->GetTableRules(), four);
+    EXPECT_EQ(second.Table()->GetGameCount(), 4);
+    EXPECT_EQ(second.Table()->GetRules().GetPlayerCardCount(1), 2);
+    // Hand 1 stands on 18, hand 2 doubles 11 into 21, hand 3 stands on 17; the dealer makes 19.
+    second.Run("expect credit 600\nclick gameButton/stand\nwait 3\nclick gameButton/doubledown\nwait 4\n"
+               "click gameButton/stand\nwait 10\nexpect state GS_IDLE\nexpect credit 900\n");
+}
+
+TEST(TableRestart, ASurrenderResumesToItsSettlement) {
+    testing_support::TestDir dir("resume_surrender");
+    {
+        Life first(dir.Path().string());
+        first.Run("set credit 1000\nwait 1.5\ntable decks=1 surrender=late\nclick betting/bet1/bet3\n"
+                  "shoe S10 D10 H6 C7 SK\nclick gameButton/deal\nwait 7\nexpect state GS_PLAYER_STEP\n"
+                  "click gameButton/surrender\n");
+    } // killed as the dealer turns the hole card
+    Life second(dir.Path().string());
+    second.Run("wait 10\nexpect state GS_IDLE\nexpect credit 950\n");
+    EXPECT_TRUE(second.Table()->IsSurrendered());
+}
+
 } // namespace

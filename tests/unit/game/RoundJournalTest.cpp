@@ -1,6 +1,6 @@
 // The round journal's text form: what the table writes reads back the same, and anything else (another
-// version, a shoe that is not one deck, stakes that do not fit the bet, unknown actions) is refused, so a
-// resumed round only ever replays a journal this table wrote.
+// version, a shoe that is not its table's decks, stakes that do not fit the bet, unknown actions) is refused,
+// so a resumed round only ever replays a journal this table wrote.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -46,6 +46,66 @@ TEST(RoundJournal, ReadsBackWhatItWrites) {
     ASSERT_TRUE(oldBack);
     EXPECT_EQ(oldBack->credit, -1);
     EXPECT_TRUE(oldBack->commit.empty());
+    EXPECT_EQ(oldBack->rules, BLACK_JACK::CTableRules::ThisTable())
+        << "a journal without rules is this table";
+}
+
+// Four hands at a six-deck table with late surrender: three splits, a double after a split, each stake.
+CRoundJournal::Record FourHands() {
+    CRoundJournal::Record r = Sample();
+    std::string error;
+    EXPECT_TRUE(BLACK_JACK::CTableRules::Parse("decks=6 surrender=late splits=3", r.rules, error)) << error;
+    r.shoe.clear();
+    for (int deck = 0; deck < 6; ++deck)
+        for (int code = 51; code >= 0; --code)
+            r.shoe.push_back(code);
+    r.stakes = {100, 100, 100, 100, 100};
+    r.actions = {"split", "split", "split", "stand", "stand", "double", "stand"};
+    return r;
+}
+
+TEST(RoundJournal, FourHandsAtAnotherTableReadBack) {
+    const auto r = FourHands();
+    const std::string text = CRoundJournal::Serialize(r);
+    EXPECT_NE(text.find("\"rules\":\"decks=6"), std::string::npos) << text;
+    const auto back = CRoundJournal::Parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rules, r.rules);
+    EXPECT_EQ(back->shoe, r.shoe);
+    EXPECT_EQ(back->stakes, r.stakes);
+    EXPECT_EQ(back->actions, r.actions);
+    auto surrendered = Sample();
+    surrendered.rules = r.rules;
+    surrendered.shoe = r.shoe;
+    surrendered.stakes = {100};
+    surrendered.actions = {"surrender"};
+    const auto gaveUp = CRoundJournal::Parse(CRoundJournal::Serialize(surrendered));
+    ASSERT_TRUE(gaveUp);
+    EXPECT_EQ(gaveUp->actions, surrendered.actions);
+}
+
+TEST(RoundJournal, RefusesAShoeThatIsNotItsTablesDecks) {
+    const std::string six = CRoundJournal::Serialize(FourHands());
+    auto with = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string cases[] = {
+        with(six, "decks=6", "decks=2"),                         // 312 cards for two decks
+        with(six, "[51,50,", "[50,50,"),                         // one card seven times, another five
+        with(six, "[51,50,", "[50,"),                            // 311 cards
+        with(six, "\"rules\":\"decks=6", "\"rules\":\"decks=7"), // no such table
+        CRoundJournal::Serialize([] {
+            auto r = FourHands();
+            r.rules = BLACK_JACK::CTableRules::ThisTable(); // six decks' shoe, no rules: this one-deck table
+            return r;
+        }()),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 120));
+        EXPECT_FALSE(CRoundJournal::Parse(text));
+    }
 }
 
 TEST(RoundJournal, RefusesWhatThisTableDidNotWrite) {
