@@ -167,6 +167,35 @@ TEST_F(Tools, StatsAndRecordsOfPlayedRounds) {
         testing_support::RunCommand("python3 " + (dir / "verify.py").string() + " '" + bad + "'").status, 0);
 }
 
+TEST_F(Tools, ARoundAtATwoDeckTableIsRecordedAsAFairShoeOfTwoDecks) {
+    std::ofstream(dir / "data" / "settings.json") << "{\"tac\": 1}\n";
+    // A random shoe (a forced one proves nothing): insurance declined if offered, as PlayTwoRounds plays.
+    std::ofstream(dir / "script.txt")
+        << "wait 1.5\ntable decks=2 dealer=h17\nkey 3\nkey space\nwait 9\nkey n\n"
+           "wait 3\nkey s\nwait 20\n";
+    RunResult r = Tablora("--headless --script " + (dir / "script.txt").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string record = Tablora("--fairness-log").output;
+    ASSERT_EQ(record.substr(0, 3), "v2 ") << record;
+    const std::string line = record.substr(0, record.find('\n'));
+    r = Tablora("--verify-round '" + line + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    // Python's own reading of a v2 record: the rules' decks, each card once a deck, the hash, the cut.
+    std::ofstream(dir / "verify2.py")
+        << "import hashlib, sys, collections\n"
+           "v, commit, salt, cut, rules, *rest = sys.argv[1].split()\n"
+           "decks = int(dict(w.split('=') for w in rules.split(','))['decks'])\n"
+           "bar = rest.index('|'); order, dealt = rest[:bar], rest[bar + 1:]\n"
+           "assert v == 'v2' and decks == 2 and 'dealer=h17' in rules.split(',')\n"
+           "assert len(order) == 104 and set(collections.Counter(order).values()) == {2}\n"
+           "assert hashlib.sha256(bytes.fromhex(salt) + ' '.join(order).encode()).hexdigest() == commit\n"
+           "assert dealt == [order[(int(cut) + i) % 104] for i in range(len(dealt))]\n"
+           "print('fair')\n";
+    const RunResult py =
+        testing_support::RunCommand("python3 " + (dir / "verify2.py").string() + " '" + line + "'");
+    EXPECT_EQ(py.output, "fair\n") << py.output;
+}
+
 TEST_F(Tools, ADamagedStatisticsRecordPrintsAsEmpty) {
     std::ofstream(dir / "data" / "settings.json") << "{\"stats\": \"{\\\"rounds\\\": 3\", \"uc\": \"abc\"}\n";
     const RunResult r = Tablora("--stats");

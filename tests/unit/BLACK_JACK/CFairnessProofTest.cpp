@@ -150,4 +150,42 @@ TEST_F(FairnessRecordTest, MalformedLinesAreRefusedWithAReason) {
         EXPECT_FALSE(reason.empty());
     }
 }
+TEST_F(FairnessRecordTest, AnotherTablesShoeOfSeveralDecksVerifiesAndNamesItsRules) {
+    CFairnessProof::Record six = r;
+    six.order.clear();
+    for (int deck = 0; deck < 6; ++deck)
+        six.order.insert(six.order.end(), r.order.begin(), r.order.end());
+    std::swap(six.order[0], six.order[300]);
+    six.commit = CFairnessProof::Commit(six.salt, six.order);
+    six.rules = "decks=6 dealer=h17 surrender=late";
+    const auto rotated = CFairnessProof::Rotate(six.order, six.cut);
+    six.dealt.assign(rotated.begin(), rotated.begin() + 20);
+    const std::string v2 = CFairnessProof::Format(six);
+    EXPECT_EQ(v2.substr(0, 3), "v2 ");
+    EXPECT_NE(v2.find(" 37 decks=6,dealer=h17,surrender=late S"), std::string::npos) << v2.substr(0, 160);
+    std::string reason;
+    EXPECT_TRUE(CFairnessProof::Verify(v2, reason)) << reason;
+    CFairnessProof::Record back;
+    ASSERT_TRUE(CFairnessProof::Parse(v2, back, reason));
+    EXPECT_EQ(back.order.size(), 312u);
+    EXPECT_EQ(back.rules, six.rules);
+
+    struct Change {
+        std::string from, to, reason;
+    };
+    const Change changes[] = {
+        {"decks=6,", "decks=2,", "not 104"},                               // the shoe is not two decks
+        {"decks=6,", "decks=5,", "rules cannot be read"},                  // no such table
+        {" S2 S3 S4 H3 S6 ", " S2 S2 S4 H3 S6 ", "more than once a deck"}, // a seventh S2
+        {"surrender=late", "surrender=none", ""}, // the rules are named, not committed
+    };
+    for (const Change& c : changes) {
+        std::string bad = v2;
+        const size_t at = bad.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        bad.replace(at, c.from.size(), c.to);
+        EXPECT_EQ(CFairnessProof::Verify(bad, reason), c.reason.empty()) << c.to;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+}
 } // namespace
