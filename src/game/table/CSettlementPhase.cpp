@@ -79,6 +79,16 @@ void CSettlementPhase::OnResultStepDealyDone() {
         bets.UpdateInsuranceChipForReward(settled.insuranceReturn);
         bets.InsuranceChipToPlayer(nullptr);
     }
+    // After re-splits the lost stakes land on one pile at the dealer's: the first shows their sum, the
+    // others no amount of their own.
+    int64_t lost = 0;
+    int32_t firstLoss = -1;
+    for (int32_t h = 0; h < settled.handCount; ++h)
+        if (settled.outcome[static_cast<size_t>(h)] == Rules::Outcome::LOSS) {
+            lost += settled.bets[static_cast<size_t>(h)];
+            firstLoss = firstLoss < 0 ? h : firstLoss;
+        }
+    const bool onePile = settled.handCount > 2;
     for (int32_t h = 0; h < settled.handCount; ++h) {
         const auto i = static_cast<size_t>(h);
         switch (settled.outcome[i]) {
@@ -105,6 +115,10 @@ void CSettlementPhase::OnResultStepDealyDone() {
             });
             break;
         case Rules::Outcome::LOSS:
+            if (onePile && h == firstLoss)
+                bets.SetStackCount(h, lost);
+            else if (onePile)
+                bets.ClearStackLabel(h);
             bets.BetToDealer(h, nullptr);
             buttons.SetHandLose(h);
             if (round.handCount == 1)

@@ -65,10 +65,17 @@ void CSplitPhase::StartSplitAni() {
     cards.AddPlayerCard(mNewHand, clip);
     mStep = Step::CARD_MOVING;
     // A re-split moves the hands already on the split row aside for the new one.
-    const float x = CTableLayout::SplitRowX(mNewHand, round.handIndex, round.handCount);
     mTable.ArrangeSplitRow(round.handIndex, mNewHand);
-    mTable.Buttons().ResetBadgePos(mNewHand, CBlackJackUI::SCORE_BACK_Y, x);
-    clip->MoveToSplit(CTableLayout::SPLIT_CARD_X + x, engine::Bind(this, &CSplitPhase::OnMoveToSplitDone));
+    const bool resplit = CTableLayout::IsResplitRow(round.handCount);
+    mTable.Buttons().ResetBadgePos(mNewHand,
+                                   resplit ? CTableLayout::RESPLIT_BADGE_Y : CBlackJackUI::SCORE_BACK_Y,
+                                   CTableLayout::SplitBadgeX(mNewHand, round.handIndex, round.handCount));
+    auto done = engine::Bind(this, &CSplitPhase::OnMoveToSplitDone);
+    if (resplit)
+        clip->MoveToRow(CTableLayout::SplitRowX(mNewHand, round.handIndex, round.handCount),
+                        CTableContext::ResplitRow(), std::move(done));
+    else
+        clip->MoveToSplit(CTableLayout::SPLIT_CARD_X, std::move(done));
 }
 
 void CSplitPhase::OnMoveToSplitDone(CCardClip*) {

@@ -70,16 +70,27 @@ void CTableContext::UpdatePlayerScore(int32_t hand, bool isFinal) {
     mButtons->ShowBadge(mButtons->GetHandScore(hand), Rules::BadgeFor(mRound.playerScore, isFinal));
 }
 
+CCardClip::Row CTableContext::ResplitRow() {
+    return {CTableLayout::RESPLIT_Y, CTableLayout::RESPLIT_SCALE, CTableLayout::RESPLIT_SLOT};
+}
+
 void CTableContext::ArrangeSplitRow(int32_t handInPlay, int32_t skip) {
     for (int32_t h = 0; h < mRound.handCount; ++h) {
         if (h == handInPlay || h == skip)
             continue;
-        const float x = CTableLayout::SplitRowX(h, handInPlay, mRound.handCount);
-        const float start = CTableLayout::SplitStartOffset(mRules.GetPlayerCardCount(h)) + x;
-        for (CCardClip* c : mCards.Player(h))
-            if (c->IsVisible())
-                c->PositioningSplit(start, nullptr);
-        mButtons->MoveBadgeTo(h, x, CBlackJackUI::SCORE_BACK_Y, nullptr);
+        const int32_t n = mRules.GetPlayerCardCount(h);
+        const bool resplit = CTableLayout::IsResplitRow(mRound.handCount);
+        const float x = resplit ? CTableLayout::SplitRowX(h, handInPlay, mRound.handCount) : 0;
+        for (CCardClip* c : mCards.Player(h)) {
+            if (!c->IsVisible())
+                continue;
+            if (resplit)
+                c->PositioningRow(CTableLayout::ResplitStartOffset(n) + x, ResplitRow(), nullptr);
+            else
+                c->PositioningSplit(CTableLayout::SplitStartOffset(n), nullptr);
+        }
+        mButtons->MoveBadgeTo(h, CTableLayout::SplitBadgeX(h, handInPlay, mRound.handCount),
+                              resplit ? CTableLayout::RESPLIT_BADGE_Y : CBlackJackUI::SCORE_BACK_Y, nullptr);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Event.h"
 #include "game/table/CTableSteps.h"
+#include "game/table/presentation/CCardClip.h"
 
 namespace SOUND_MANAGER {
 class CSoundManager;
@@ -114,6 +115,8 @@ public:
     // Every hand but the one in play (and skip, -1 for none) to its place on the split row, its badge
     // with it: the row's places change as re-splits add hands.
     void ArrangeSplitRow(int32_t handInPlay, int32_t skip);
+    // The re-split row's cards (CTableLayout).
+    static CCardClip::Row ResplitRow();
 
     // Round events for the table's watchers (CBlackJack::RoundEvent, Settled).
     engine::Event<int32_t>& RoundEvent() { return mRoundEvent; }

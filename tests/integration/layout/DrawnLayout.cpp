@@ -171,6 +171,10 @@ bool DrawnLayout::Calm(const DrawItem& frame, const Box& box, const Box& area, s
     return true;
 }
 
+Box DrawnLayout::BoxOf(const engine::Scene& scene, const DrawItem& item) {
+    return ItemBox(scene, item);
+}
+
 std::vector<std::string> DrawnLayout::Check(const engine::Scene& scene) {
     engine::DrawList list;
     scene.CollectDrawList(list);

@@ -40,6 +40,8 @@ public:
 
     // Every fault of the scene's current frame, one line each ("" when none).
     std::vector<std::string> Check(const engine::Scene& scene);
+    // The screen box of one drawn item (its bounds, rotated or not).
+    static Box BoxOf(const engine::Scene& scene, const engine::DrawItem& item);
 
 private:
     struct Ink {

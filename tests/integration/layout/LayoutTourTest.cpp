@@ -9,6 +9,7 @@
 // hook for larger text settings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/CGameSession.h"
 #include "game/table/CBlackJack.h"
+#include "game/table/presentation/CCardClip.h"
 #include "integration/layout/DrawnLayout.h"
 #include "support/TestDir.h"
 #include "support/TestScene.h"
@@ -89,6 +91,38 @@ protected:
             ADD_FAILURE() << "screen " << screen << ":" << out.str();
     }
     CBlackJack* Table() { return CBlackJack::GetInstance(); }
+    // The cards of each hand, and of the dealer, lie apart: their screen boxes (the union of each hand's
+    // cards as drawn) overlap no other's.
+    void CheckHandsApart(const std::string& screen) {
+        engine::DrawList list;
+        t.scene().CollectDrawList(list);
+        auto boxOf = [&](const CBlackJack::CardList& clips) {
+            layout_test::Box all{1e30f, 1e30f, -1e30f, -1e30f};
+            for (const CCardClip* c : clips) {
+                if (!c->IsVisible())
+                    continue;
+                const engine::Mat4 w = c->GetNode()->GetWorldMatrix();
+                for (const engine::DrawItem& item : list)
+                    if (item.sprite && item.world.m == w.m) {
+                        const layout_test::Box b = layout_test::DrawnLayout::BoxOf(t.scene(), item);
+                        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                               std::max(all.y1, b.y1)};
+                    }
+            }
+            return all;
+        };
+        std::vector<layout_test::Box> groups{boxOf(Table()->GetDealerCardList())};
+        for (int32_t h = 0; h < Table()->GetGameCount(); ++h)
+            groups.push_back(boxOf(Table()->GetHandCardList(h)));
+        for (size_t a = 0; a < groups.size(); ++a)
+            EXPECT_FALSE(groups[a].Empty()) << screen << ": group " << a << " is drawn";
+        for (size_t a = 0; a < groups.size(); ++a)
+            for (size_t b = a + 1; b < groups.size(); ++b)
+                if (!groups[a].Empty() && !groups[b].Empty() && groups[a].Intersects(groups[b]))
+                    ADD_FAILURE() << "screen " << screen << ": the cards of "
+                                  << (a == 0 ? "the dealer" : "hand " + std::to_string(a))
+                                  << " overlap those of hand " << b;
+    }
     void Until(int32_t state, double seconds = 30) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && Table()->GetGameStatus() != state; ++i)
             t.Step();
@@ -170,6 +204,33 @@ TEST_P(LayoutTour, NothingLiesOnTopOfAnythingElse) {
     Round("a double down", "S6 D9 H5 C7 SK", "click gameButton/doubledown\n");
     Round("a split", "S8 D7 H8 C9 D2 S3 H10 C10",
           "click gameButton/split\nwait 4\nclick gameButton/stand\nwait 2\nclick gameButton/stand\n");
+    // A late surrender: its button among the others, then the half bet back.
+    Run("table decks=1 surrender=late\n");
+    Round("a surrender", "S10 D10 H6 C7 SK", "click gameButton/surrender\n");
+    // Four hands: three splits, each hand's cards, badge and stakes in their places; a double after a split.
+    Run("table decks=1 splits=3 das=yes\nclick betting/bet1/bet3\nshoe S8 D9 H8 D7 D8 C8 S10 H10 D3 C10 S9 "
+        "S3\n"
+        "click gameButton/dealregame\n");
+    Until(CBlackJack::GS_PLAYER_STEP);
+    Run("wait 1.2\nclick gameButton/split\nwait 4\nclick gameButton/split\nwait 4\nclick "
+        "gameButton/split\nwait 4\n");
+    ASSERT_EQ(Table()->GetGameCount(), 4);
+    Check("four hands: the first hand's turn");
+    CheckHandsApart("four hands: the first hand's turn");
+    Run("click gameButton/stand\nwait 3\nclick gameButton/stand\nwait 3\n");
+    Check("four hands: the third hand's turn");
+    CheckHandsApart("four hands: the third hand's turn");
+    Run("click gameButton/doubledown\nwait 4\nclick gameButton/stand\n");
+    Until(CBlackJack::GS_RESULT);
+    t.StepSeconds(1.45);
+    Check("four hands: settled");
+    CheckHandsApart("four hands: settled");
+    t.StepSeconds(0.6);
+    Check("four hands: chips coming back");
+    Until(CBlackJack::GS_IDLE);
+    t.StepSeconds(0.7);
+    Check("four hands: after the round");
+    Run("click gameButton/clearregame\ntable this\n");
     // Insurance: the offer, then a dealer blackjack that it pays.
     Run("click betting/bet1/bet3\nshoe S10 DA H7 CK\nclick gameButton/dealregame\n");
     Until(CBlackJack::GS_INSURANCE);

@@ -117,6 +117,11 @@ TEST_F(TableRound, FourHandsWithADoubleAfterASplit) {
     EXPECT_EQ(table->GetGameCount(), 4);
     EXPECT_EQ(Credit(), 600);
     EXPECT_FALSE(UntilInteractable("gameButton/split", 0.2)) << "8, 10 is no pair";
+    for (const char* b : {"PlayerScore", "SplitScore", "SplitScore2", "SplitScore3"}) {
+        auto* n = t.scene().Find(std::string("UICanvas/ScoreRoot/") + b);
+        printf("DBG %s %f %f active=%d\n", b, n->GetLocalPosition().x, n->GetLocalPosition().y,
+               n->IsActiveInHierarchy());
+    }
     Tap("stand"); // hand 0: 18
     UntilHandReady(1);
     Tap("stand"); // hand 1: 18

@@ -233,6 +233,11 @@ bool CBlackJackBet::IsPlayerChipVisible(bool isFirst) const {
     return GetPlayerChip(isFirst)->IsVisible();
 }
 
+void CBlackJackBet::ClearStackLabel(int32_t hand) {
+    if (IsAttached() && IsHand(hand))
+        StackOf(Bet(hand))->SetCredit("");
+}
+
 void CBlackJackBet::SetStackCount(int32_t hand, int64_t numCredit) {
     if (IsAttached() && IsHand(hand))
         StackOf(Bet(hand))->SetCredit(GetCreditText(numCredit));
@@ -260,6 +265,11 @@ constexpr std::array<float, 4> SPOT_X{CBlackJackBet::SPOT1_X, CBlackJackBet::SPO
                                       CBlackJackBet::SPOT4_X};
 constexpr std::array<float, 4> SPOT_Y{CBlackJackBet::SPOT1_Y, CBlackJackBet::SPOT2_Y, CBlackJackBet::SPOT34_Y,
                                       CBlackJackBet::SPOT34_Y};
+constexpr std::array<float, 4> WIN_X{CBlackJackBet::SPOT1_X, CBlackJackBet::SPOT2_X, CBlackJackBet::WIN3_X,
+                                     CBlackJackBet::WIN4_X};
+constexpr std::array<float, 4> WIN_Y{CBlackJackBet::SPOT1_Y + CBlackJackBet::WIN_RISE,
+                                     CBlackJackBet::SPOT2_Y + CBlackJackBet::WIN_RISE, CBlackJackBet::WIN34_Y,
+                                     CBlackJackBet::WIN34_Y};
 constexpr std::array<float, 4> HOME_X{CBlackJackBet::PLAYER_X, CBlackJackBet::PLAYER2_X,
                                       CBlackJackBet::PLAYER3_X, CBlackJackBet::PLAYER4_X};
 } // namespace
@@ -424,8 +434,8 @@ void CBlackJackBet::BetToPlayer(int32_t hand, OnActionResult callback) {
 
 void CBlackJackBet::WinToSpot(int32_t hand, int64_t winAmount, OnActionResult2 callback) {
     if (IsHand(hand))
-        Transfer(Win(hand), SPOT_X[static_cast<size_t>(hand)], SPOT_Y[static_cast<size_t>(hand)] + WIN_RISE,
-                 true, std::move(callback), winAmount);
+        Transfer(Win(hand), WIN_X[static_cast<size_t>(hand)], WIN_Y[static_cast<size_t>(hand)], true,
+                 std::move(callback), winAmount);
 }
 
 void CBlackJackBet::InsuranceChipToDealer(OnActionResult callback) {

@@ -47,9 +47,11 @@ public:
     static constexpr float WIN_RISE = 120;
     // A split round's second stake comes back beside the first, so the two never land on each other.
     static constexpr float PLAYER2_X = 150;
-    // Re-split hands 2 and 3 (a table with re-splits) stake on a second pair of spots above the first,
-    // clear of both the first pair's winnings and the dealer's chips, and come back beside the others.
-    static constexpr float SPOT3_X = 492, SPOT4_X = 616, SPOT34_Y = 233;
+    // Re-split hands 2 and 3 (a table with re-splits) stake under the first two stakes and their winnings
+    // land under the shoe, above the first two hands' winnings (the right column, clear of every row of
+    // cards); they come back beside the others.
+    static constexpr float SPOT3_X = 492, SPOT4_X = 616, SPOT34_Y = -127;
+    static constexpr float WIN3_X = 492, WIN4_X = 616, WIN34_Y = 233;
     static constexpr float PLAYER3_X = 300, PLAYER4_X = 450;
 
     CBlackJackBet();
@@ -93,6 +95,8 @@ public:
     void ShowSpotStack(int32_t hand, int64_t numCredit);
     void ShowWinStack(int32_t hand, int64_t numCredit);
     void SetStackCount(int32_t hand, int64_t numCredit);
+    // The stack keeps its chips and shows no amount (one of several stakes merging into one pile).
+    void ClearStackLabel(int32_t hand);
     void UpdateChipCount1(int64_t n) { SetStackCount(0, n); }
     void UpdateChipCount2(int64_t n) { SetStackCount(1, n); }
     void UpdatePlayerChip(int64_t n) { ShowSpotStack(0, n); }

@@ -209,10 +209,14 @@ void CCardClip::MoveToDealerDeck(OnActionCallback callback) {
 }
 
 void CCardClip::MoveToSplit(float targetX, OnActionCallback callback) {
+    MoveToRow(targetX, Row{SPLIT_Y, SPLIT_SCALE, SPLIT_SLOT_WIDTH}, std::move(callback));
+}
+
+void CCardClip::MoveToRow(float targetX, const Row& row, OnActionCallback callback) {
     PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
     Begin(std::move(callback));
-    StartMove({targetX, SPLIT_Y}, 0.3f);
-    StartScale(SPLIT_SCALE, 0.3f);
+    StartMove({targetX, row.y}, 0.3f);
+    StartScale(row.scale, 0.3f);
     Finish(mScaleTween);
 }
 
@@ -256,10 +260,14 @@ void CCardClip::PositioningDealer(float startPos, OnActionCallback callback) {
 }
 
 void CCardClip::PositioningSplit(float startPos, OnActionCallback callback) {
+    PositioningRow(startPos, Row{SPLIT_Y, SPLIT_SCALE, SPLIT_SLOT_WIDTH}, std::move(callback));
+}
+
+void CCardClip::PositioningRow(float startPos, const Row& row, OnActionCallback callback) {
     PlaySound(CTableSound::SOUND_BLACKJACK_CARDMOVE);
     Begin(std::move(callback));
-    StartMove({static_cast<float>(mCardIndex) * SPLIT_SLOT_WIDTH + startPos, SPLIT_Y}, 0.2f);
-    StartScale(SPLIT_SCALE, 0.2f);
+    StartMove({static_cast<float>(mCardIndex) * row.slot + startPos, row.y}, 0.2f);
+    StartScale(row.scale, 0.2f);
     Finish(mScaleTween);
 }
 

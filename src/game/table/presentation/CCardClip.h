@@ -66,6 +66,12 @@ public:
     void Positioning(float startPos, OnActionCallback callback);
     void PositioningDealer(float startPos, OnActionCallback callback);
     void PositioningSplit(float startPos, OnActionCallback callback);
+    // A row of its own height, card scale and slot width (a re-split round's split row).
+    struct Row {
+        float y, scale, slot;
+    };
+    void MoveToRow(float targetX, const Row& row, OnActionCallback callback);
+    void PositioningRow(float startPos, const Row& row, OnActionCallback callback);
 
     void FlipToFront(int32_t cardIndex, OnActionCallback callback);
     void FlipToBack(OnActionCallback callback);
