@@ -72,7 +72,7 @@ void CBlackJack::Update() {
     }
     mCounter.UpdateScore(GetScene());
     mBetting.OfferDealForNewCredit();
-    DriveReplay();
+    mReplay.DriveReplay();
 }
 
 bool CBlackJack::NeedsNextFrame() const {
@@ -237,7 +237,7 @@ bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
 }
 
 void CBlackJack::StartSplitStep() {
-    // One split per round, from the player's turn only (a second tap finds the state changed).
+    // A split from the player's turn only, as the table allows (a second tap finds the state changed).
     if (mState.Accept(CanSplit(), "Split"))
         mSplit.Start();
 }
