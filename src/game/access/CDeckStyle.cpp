@@ -59,7 +59,7 @@ void CDeckStyle::Apply(const std::vector<std::string>& folders) {
                 clip->SetCardFrame(code);
         }
     };
-    restyle(table->GetPlayerCardList(true));
-    restyle(table->GetPlayerCardList(false));
+    for (int32_t hand = 0; hand < BLACK_JACK::CBlackJackGame::PLAYER_HAND_MAX; ++hand)
+        restyle(table->GetHandCardList(hand));
     restyle(table->GetDealerCardList());
 }

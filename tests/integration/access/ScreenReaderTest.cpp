@@ -117,6 +117,31 @@ TEST_F(ScreenReader, EachDrawnCardAndADoubledLossAreTold) {
     EXPECT_EQ(Polite(), expected);
 }
 
+// At a table with late surrender the mirror names the SURRENDER button, which the default table has not,
+// and the surrender is told with its half bet back (after a first round lost: 1,000 - 100 - 50).
+TEST_F(ScreenReader, ASurrenderIsNamedAndTold) {
+    Run("shoe S10 D10 H6 C7 SK\nclick betting/bet1/bet3\nclick gameButton/deal");
+    ASSERT_TRUE(UntilDecision());
+    EXPECT_EQ(Control("Surrender"), nullptr);
+    rec->Activate("gameButton/stand");
+    ASSERT_TRUE(UntilIdle());
+    rec->said.clear();
+    Run("click gameButton/clearregame\ntable decks=1 surrender=late\nshoe S10 D10 H6 C7 SK\n"
+        "click betting/bet1/bet3\nclick gameButton/dealregame");
+    ASSERT_TRUE(UntilDecision());
+    ASSERT_NE(Control("Surrender"), nullptr);
+    EXPECT_FALSE(Control("Surrender")->disabled);
+    rec->Activate(Control("Surrender")->id);
+    ASSERT_TRUE(UntilIdle());
+    t.Step(2);
+    const std::vector<std::string> expected = {
+        "You have 10 of spades and 6 of hearts: 16. The dealer shows 10 of diamonds.",
+        "The dealer turns 7 of clubs: 17.",
+        "You surrender: half your bet comes back. You lose 50. Credit 850.",
+    };
+    EXPECT_EQ(Polite(), expected);
+}
+
 // A popup covers the table: its controls are mirrored, the table's are not and cannot be tapped.
 TEST_F(ScreenReader, APopupHidesTheTableFromTheMirror) {
     Run("click top/menu_btn");

@@ -127,6 +127,50 @@ TEST_F(Coach, ASplitHandIsNeverAdvisedToSplitAgain) {
     EXPECT_FALSE(Active("gameButton/split/marker"));
 }
 
+// At another table the coach plays its rules: with late surrender 16 against a ten is marked Surrender, and
+// standing instead is named at its cost; with re-splits a split hand dealt a second eight splits again.
+TEST_F(Coach, AdvisesByTheTablesRules) {
+    ASSERT_TRUE(watch->ShowCoach(true));
+    Run("table decks=6 surrender=late\nshoe S10 D10 H6 C7 SK\nclick betting/bet1/bet3\nclick "
+        "gameButton/deal");
+    ASSERT_TRUE(UntilDecision());
+    t.Step(2);
+    EXPECT_EQ(watch->GetMarkedAction(), CStrategyCoach::ACTION_SURRENDER);
+    EXPECT_TRUE(Active("gameButton/surrender/marker"));
+    BLACK_JACK::CTableRules rules;
+    std::string error;
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=6 surrender=late", rules, error));
+    CStrategyCoach coach(rules);
+    CStrategyCoach::Situation s;
+    s.hand =
+        table->GetRules().GetPlayerCard(0) ? *table->GetRules().GetPlayerCard(0) : std::vector<int32_t>{};
+    s.dealerUp = table->GetRules().GetDealerCard()[0];
+    CStrategyCoach::Advice a;
+    ASSERT_TRUE(coach.Advise(s, a, error)) << error;
+    EXPECT_DOUBLE_EQ(a.ev[CStrategyCoach::ACTION_SURRENDER], -0.5);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "Surrender was better by %.2f of your bet",
+                  a.ev[CStrategyCoach::ACTION_SURRENDER] - a.ev[CStrategyCoach::ACTION_STAND]);
+    Run("click gameButton/stand");
+    ASSERT_TRUE(UntilState(CBlackJack::GS_RESULT));
+    t.StepSeconds(1.1);
+    EXPECT_EQ(watch->GetNote(), expected);
+    ASSERT_TRUE(UntilIdle());
+
+    Run("click gameButton/clearregame\ntable decks=1 splits=3\nshoe S8 C6 H8 D10 D8 C2 H2 S2 D2\n"
+        "click betting/bet1/bet3\nclick gameButton/dealregame");
+    ASSERT_TRUE(UntilDecision());
+    Run("click gameButton/split");
+    for (int i = 0; i < 600 && !(table->GetGameCount() > 1 &&
+                                 table->GetGameStatus() == CBlackJack::GS_PLAYER_STEP && table->CanHit());
+         ++i)
+        t.Step();
+    t.Step(2);
+    ASSERT_TRUE(table->CanSplit());
+    EXPECT_EQ(watch->GetMarkedAction(), CStrategyCoach::ACTION_SPLIT) << "8, 8 against a six again";
+    EXPECT_TRUE(Active("gameButton/split/marker"));
+}
+
 // A round dealt from the shuffle: the record verifies, its dealt cards are the round's own cards in
 // dealing order (player, dealer, player, dealer, ...), and the cut is the one the Cut button set.
 TEST_F(Coach, APlayedRoundIsTheCommittedDeckReadFromTheCut) {
