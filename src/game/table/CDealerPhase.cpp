@@ -24,10 +24,7 @@ void CDealerPhase::Start() {
     buttons.ShowPlayerArrow(false, 0);
     buttons.ShowDealerArrow(true, mTable.Rules().GetDealerCardCount());
     mTable.Round().dealerPlayed = true;
-    buttons.EnableSplit(false);
-    buttons.EnableDoubleDown(false);
-    buttons.EnableHit(false);
-    buttons.EnableStand(false);
+    buttons.DisableTurnButtons();
     OpenDealerCard();
 }
 

@@ -60,11 +60,7 @@ void CPlayerPhase::OnPlayerHit() {
         return;
     CRoundData& round = mTable.Round();
     CBlackJackUI& buttons = mTable.Buttons();
-    buttons.EnableDoubleDown(false);
-    buttons.EnableSplit(false);
-    buttons.EnableSurrender(false);
-    buttons.EnableHit(false);
-    buttons.EnableStand(false);
+    buttons.DisableTurnButtons();
     mTable.Rules().GiveNextCard(true, round.handIndex);
     CCardClip* clip =
         mTable.DealPlayerCard(round.handIndex, mTable.Rules().GetPlayerCardCount(round.handIndex) - 1);
@@ -144,12 +140,7 @@ void CPlayerPhase::EndHand() {
 void CPlayerPhase::OnPlayerDoubleDown() {
     if (!mTable.State().Accept(CanDoubleDown(), "Double Down"))
         return;
-    CBlackJackUI& buttons = mTable.Buttons();
-    buttons.EnableDoubleDown(false);
-    buttons.EnableHit(false);
-    buttons.EnableSplit(false);
-    buttons.EnableSurrender(false);
-    buttons.EnableStand(false);
+    mTable.Buttons().DisableTurnButtons();
     mStep = Step::STAKING;
     mTable.TakeCredit(mTable.Round().HandBet());
     mStep = Step::WAITING;
@@ -172,11 +163,7 @@ void CPlayerPhase::OnPlayerSurrender() {
     if (!mTable.State().Accept(CanSurrender(), "Surrender"))
         return;
     CBlackJackUI& buttons = mTable.Buttons();
-    buttons.EnableDoubleDown(false);
-    buttons.EnableHit(false);
-    buttons.EnableSplit(false);
-    buttons.EnableSurrender(false);
-    buttons.EnableStand(false);
+    buttons.DisableTurnButtons();
     buttons.ShowPlayerArrow(false, 0);
     mTable.Round().surrendered = true;
     mTable.UpdatePlayerScore(0, true);

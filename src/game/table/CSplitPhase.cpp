@@ -25,12 +25,7 @@ void CSplitPhase::Start() {
     round.handBets[static_cast<size_t>(mNewHand)] = stake;
     round.handDoubled[static_cast<size_t>(mNewHand)] = false;
     mTable.Rules().SplitGameInto(round.handIndex, mNewHand);
-    CBlackJackUI& buttons = mTable.Buttons();
-    buttons.EnableSplit(false);
-    buttons.EnableDoubleDown(false);
-    buttons.EnableSurrender(false);
-    buttons.EnableHit(false);
-    buttons.EnableStand(false);
+    mTable.Buttons().DisableTurnButtons();
     mTable.TakeCredit(stake);
     OnRequestSplitResult(true);
 }

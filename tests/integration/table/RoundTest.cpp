@@ -13,11 +13,6 @@ using table_test::TableTest;
 
 class Round : public TableTest {
 protected:
-    std::string Text(const std::string& uiPath) {
-        engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
-        auto* text = n ? n->GetComponent<engine::Text>() : nullptr;
-        return text ? text->GetText() : "<none>";
-    }
     // Deals with a bet of 100 from the first-bet layout and waits for the player's turn.
     void DealHundred(const std::string& shoe) {
         Run("shoe " + shoe + "\nclick betting/bet1/bet3\nexpect bet 100\nclick gameButton/deal");
@@ -26,17 +21,6 @@ protected:
     void UntilSettled() {
         ASSERT_TRUE(UntilState(CBlackJack::GS_RESULT));
         t.StepSeconds(1.05);
-    }
-    // The player may act again: the button is shown and interactable.
-    bool UntilInteractable(const std::string& uiPath, double maxSeconds = 5) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
-            auto* sel = n ? n->GetComponent<engine::Selectable>() : nullptr;
-            if (sel && n->IsActiveInHierarchy() && sel->IsInteractable())
-                return true;
-            t.Step();
-        }
-        return false;
     }
     int VisibleClips(const CBlackJack::CardList& list) {
         int n = 0;

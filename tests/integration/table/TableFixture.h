@@ -16,6 +16,8 @@
 #include "engine/core/Node.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "frame/CRandomUtil.h"
 #include "game/CGameSession.h"
 #include "game/table/CBlackJack.h"
@@ -113,6 +115,23 @@ protected:
     }
     // Frames until the table is idle again (false after maxSeconds).
     bool UntilIdle(double maxSeconds = 30) { return UntilState(CBlackJack::GS_IDLE, maxSeconds); }
+    // The player may act again: the button is shown and interactable (false after maxSeconds).
+    bool UntilInteractable(const std::string& uiPath, double maxSeconds = 5) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+            engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
+            auto* sel = n ? n->GetComponent<engine::Selectable>() : nullptr;
+            if (sel && n->IsActiveInHierarchy() && sel->IsInteractable())
+                return true;
+            t.Step();
+        }
+        return false;
+    }
+    // The text of a node's Text component, or "<none>".
+    std::string Text(const std::string& uiPath) {
+        engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
+        auto* text = n ? n->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "<none>";
+    }
     bool Active(const std::string& uiPath) {
         engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
         return n && n->IsActiveInHierarchy();

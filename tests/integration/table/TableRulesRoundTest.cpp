@@ -14,25 +14,9 @@ using table_test::TableTest;
 
 class TableRound : public TableTest {
 protected:
-    std::string Text(const std::string& uiPath) {
-        engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
-        auto* text = n ? n->GetComponent<engine::Text>() : nullptr;
-        return text ? text->GetText() : "<none>";
-    }
-    // The button is shown and takes a tap (within a few seconds of animation).
-    bool UntilInteractable(const std::string& uiPath, double maxSeconds = 15) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            engine::Node* n = t.scene().Find("UICanvas/" + uiPath);
-            auto* sel = n ? n->GetComponent<engine::Selectable>() : nullptr;
-            if (sel && n->IsActiveInHierarchy() && sel->IsInteractable())
-                return true;
-            t.Step();
-        }
-        return false;
-    }
     // A tap on a button once it takes one.
     void Tap(const std::string& button) {
-        ASSERT_TRUE(UntilInteractable("gameButton/" + button)) << button;
+        ASSERT_TRUE(UntilInteractable("gameButton/" + button, 15)) << button;
         Run("click gameButton/" + button);
     }
     // At that table, a bet of one chip of the first group dealt on the shoe (from either layout).
@@ -55,7 +39,7 @@ protected:
              ++i)
             t.Step();
         ASSERT_EQ(table->GetPlayerGameIndex(), h);
-        ASSERT_TRUE(UntilInteractable("gameButton/stand"));
+        ASSERT_TRUE(UntilInteractable("gameButton/stand", 15));
     }
     std::string resultLine;
     int64_t totalWin = 0;
@@ -63,7 +47,7 @@ protected:
 
 TEST_F(TableRound, TheDefaultTableShowsNoSurrender) {
     Run("shoe S10 D10 H6 C7\nclick betting/bet1/bet3\nclick gameButton/deal");
-    ASSERT_TRUE(UntilInteractable("gameButton/stand"));
+    ASSERT_TRUE(UntilInteractable("gameButton/stand", 15));
     EXPECT_FALSE(Active("gameButton/surrender"));
     Run("key r"); // refused: no button to tap
     EXPECT_EQ(table->GetGameStatus(), CBlackJack::GS_PLAYER_STEP);
@@ -82,7 +66,7 @@ TEST_F(TableRound, LateSurrenderGivesHalfTheBetBackRoundedDown) {
         SCOPED_TRACE(c.bet);
         const int64_t before = Credit();
         Deal("decks=1 surrender=late", c.chip, "S10 D10 H6 C7 SK");
-        ASSERT_TRUE(UntilInteractable("gameButton/surrender"));
+        ASSERT_TRUE(UntilInteractable("gameButton/surrender", 15));
         EXPECT_EQ(Credit(), before - c.bet);
         Run(c.byKey ? "key r" : "click gameButton/surrender");
         UntilRoundOver();
@@ -97,9 +81,9 @@ TEST_F(TableRound, LateSurrenderGivesHalfTheBetBackRoundedDown) {
 
 TEST_F(TableRound, SurrenderIsOfferedOnlyOnTheFirstTwoCards) {
     Deal("decks=1 surrender=late", "bet3", "S5 D10 H4 C7 S2");
-    ASSERT_TRUE(UntilInteractable("gameButton/surrender"));
+    ASSERT_TRUE(UntilInteractable("gameButton/surrender", 15));
     Tap("hit");
-    ASSERT_TRUE(UntilInteractable("gameButton/stand"));
+    ASSERT_TRUE(UntilInteractable("gameButton/stand", 15));
     EXPECT_FALSE(UntilInteractable("gameButton/surrender", 0.5));
 }
 
@@ -113,7 +97,7 @@ TEST_F(TableRound, FourHandsWithADoubleAfterASplit) {
     ASSERT_TRUE(UntilState(CBlackJack::GS_PLAYER_STEP));
     Tap("split"); // 8, C8: the third and last
     ASSERT_TRUE(UntilState(CBlackJack::GS_PLAYER_STEP));
-    ASSERT_TRUE(UntilInteractable("gameButton/stand"));
+    ASSERT_TRUE(UntilInteractable("gameButton/stand", 15));
     EXPECT_EQ(table->GetGameCount(), 4);
     EXPECT_EQ(Credit(), 600);
     EXPECT_FALSE(UntilInteractable("gameButton/split", 0.2)) << "8, 10 is no pair";

@@ -202,6 +202,13 @@ void CBlackJackUI::EnableHit(bool e) {
     if (IsAttached())
         Enable(mBtnHit, e);
 }
+void CBlackJackUI::DisableTurnButtons() {
+    EnableSplit(false);
+    EnableDoubleDown(false);
+    EnableSurrender(false);
+    EnableHit(false);
+    EnableStand(false);
+}
 void CBlackJackUI::EnableSurrender(bool e) {
     if (IsAttached())
         Enable(mBtnSurrender, e && mSurrenderOffered);

@@ -78,6 +78,8 @@ public:
     void EnableReDeal(bool isEnabled);
     void EnableDoubleBet(bool isEnabled);
     void EnableSurrender(bool isEnabled);
+    // Split, Double Down, Surrender, Hit and Stand dark at once (a card or a stake on its way).
+    void DisableTurnButtons();
     // The SURRENDER button is part of the game buttons only at a table that offers it.
     void OfferSurrender(bool offered);
 
