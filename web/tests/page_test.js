@@ -794,3 +794,58 @@ test("a new build replaces the service worker's cache, never a mix of old and ne
     server.close();
   }
 });
+
+test("a phone plays four hands at a table with re-splits by taps, laid out apart", async () => {
+  const browser = await launch();
+  try {
+    const { page } = await open(browser, LANDSCAPE, "?nosw");
+    await started(page);
+    await acceptTerms(page);
+    // 8, 8 against 16: split three times, stand, stand, double the 11 after the split, stand; the dealer
+    // makes 19 and only the doubled 21 wins (1,000 - 500 + 400).
+    await run(page, "table decks=1 splits=3 das=yes");
+    await run(page, "shoe S8 D9 H8 D7 D8 C8 S10 H10 D3 C10 S9 S3");
+    await tap(page, "betting/bet1/bet3");
+    await run(page, "wait 0.5");
+    await tap(page, "gameButton/deal");
+    // The next hand's card in place: its buttons go dark while the card comes, then light again.
+    const nextCard = async () => {
+      await eventually(page, "expect interactable gameButton/hit false");
+      await eventually(page, "expect interactable gameButton/hit true", 30000);
+    };
+    for (let split = 0; split < 3; ++split) {
+      await eventually(page, "expect state GS_PLAYER_STEP", 30000); // (a hidden button counts as interactable)
+      await eventually(page, "expect interactable gameButton/split true");
+      await tap(page, "gameButton/split");
+      await eventually(page, "expect state GS_SPLIT");
+    }
+    await eventually(page, "expect interactable gameButton/stand true");
+    await run(page, "expect credit 600");
+    await page.screenshot({ path: path.join(SHOTS, "four-hands-landscape.png") });
+    // The four badges stand apart on the screen.
+    const rects = [];
+    for (const badge of ["PlayerScore", "SplitScore", "SplitScore2", "SplitScore3"]) {
+      const r = await page.evaluate((p) => window.tablora.nodeRect(p), "ScoreRoot/" + badge + "/score");
+      assert.ok(r && r.w > 0, badge + " is on the screen");
+      rects.push(r);
+    }
+    for (let a = 0; a < rects.length; ++a)
+      for (let b = a + 1; b < rects.length; ++b) {
+        const p = rects[a], q = rects[b];
+        assert.ok(p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y,
+                  "badges " + a + " and " + b + " overlap");
+      }
+    await tap(page, "gameButton/stand");
+    await nextCard();
+    await tap(page, "gameButton/stand");
+    await nextCard();
+    await tap(page, "gameButton/doubledown");
+    await nextCard();
+    await tap(page, "gameButton/stand");
+    await eventually(page, "expect state GS_IDLE", 30000);
+    await run(page, "expect credit 900");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
