@@ -228,6 +228,13 @@ bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
         engine::Log::Info("table: the rules change only between rounds");
         return false;
     }
+    // Only a table its text form names (what a journal and a fairness record can write and read back).
+    BLACK_JACK::CTableRules back;
+    std::string error;
+    if (!BLACK_JACK::CTableRules::Parse(rules.ToText(), back, error) || !(back == rules)) {
+        engine::Log::Error("table: not a table's rules (" + rules.ToText() + ")");
+        return false;
+    }
     if (rules == mTable.TableRules())
         return true;
     mTable.SetTableRules(rules);

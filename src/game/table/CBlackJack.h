@@ -152,7 +152,8 @@ public:
 
     // The table's rules the round plays by (this game's own table, CTableRules::ThisTable(), unless set).
     // Set between rounds only: false (and nothing changes) while a round is under way or a resumed one
-    // waits; the betting shoe is shuffled again for the new table's decks.
+    // waits, or for rules outside the tables' lists (3 decks, say); the betting shoe is shuffled again for
+    // the new table's decks.
     bool SetTableRules(const BLACK_JACK::CTableRules& rules);
     const BLACK_JACK::CTableRules& GetTableRules() const { return mTable.TableRules(); }
     bool CanAnswerInsurance() const { return mInsurance.CanAnswer(); }

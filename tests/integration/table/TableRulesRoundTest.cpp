@@ -174,6 +174,10 @@ TEST_F(TableRound, TheRulesChangeOnlyBetweenRounds) {
     EXPECT_EQ(table->GetTableRules(), BLACK_JACK::CTableRules::ThisTable());
     Tap("stand");
     ASSERT_TRUE(UntilIdle());
+    BLACK_JACK::CTableRules three = six;
+    three.decks = 3; // no such table
+    EXPECT_FALSE(table->SetTableRules(three));
+    EXPECT_EQ(table->GetTableRules(), BLACK_JACK::CTableRules::ThisTable());
     EXPECT_TRUE(table->SetTableRules(six));
     EXPECT_EQ(table->GetTableRules(), six);
     EXPECT_EQ(table->GetRules().GetShoeOrder().size(), 312u) << "betting opens on a six-deck shoe";
