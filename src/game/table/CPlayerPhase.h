@@ -17,7 +17,7 @@ public:
         WAITING,     // for the player's button
         CARD_MOVING, // a hit card is on its way into the hand
         STAKING,     // a double down's stake is being taken
-        NEXT_HAND,   // the rows swap for the second hand of a split
+        NEXT_HAND,   // the rows swap for the next hand of a split
     };
 
     // onEnd: the last hand ended, the dealer plays.
@@ -36,7 +36,7 @@ public:
     // The checks the entry points and their buttons share (read-only views of the sub-step).
     bool CanHit() const;
     bool CanDoubleDown() const;
-    // The split offer is part of the turn: the first two cards of an unsplit round, equal in value.
+    // The split offer is part of the turn: a pair of the hand in play while the table allows more hands.
     bool CanSplit() const;
     bool CanSurrender() const;
 
