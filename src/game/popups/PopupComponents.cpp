@@ -7,6 +7,7 @@
 #include "game/popups/CFreeChips.h"
 #include "game/popups/CInsurancePop.h"
 #include "game/popups/CUIAccess.h"
+#include "game/popups/CUIDrill.h"
 #include "game/popups/CUIMsgBox.h"
 #include "game/popups/CUISetting.h"
 #include "game/popups/CUIStats.h"
@@ -45,6 +46,7 @@ void RegisterPopupComponents(engine::ComponentRegistry& r) {
     r.Register<CInsurancePop>("CInsurancePop");
     r.Register<CUISetting>("CUISetting");
     r.Register<CUIAccess>("CUIAccess");
+    r.Register<CUIDrill>("CUIDrill");
     r.Register<CUIStats>("CUIStats");
     r.Register<CUIShop>("CUIShop");
     r.Register<CUISupport>("CUISupport");
