@@ -83,11 +83,12 @@ const CDecisionDrill::Decision* CUIDrill::GetDecision() const {
     return mCurrent ? &*mCurrent : nullptr;
 }
 
-bool CUIDrill::SetNextDecision(const std::vector<int32_t>& hand, int32_t dealerUp, std::string& error) {
+bool CUIDrill::ShowDecision(const std::vector<int32_t>& hand, int32_t dealerUp, std::string& error) {
     CDecisionDrill::Decision d;
     if (!Drill().Make(hand, dealerUp, d, error))
         return false;
-    mNext = std::move(d);
+    mCurrent = std::move(d);
+    Present(false);
     return true;
 }
 

@@ -36,8 +36,9 @@ public:
     const BLACK_JACK::CDecisionDrill::Decision* GetDecision() const;
     const std::string& GetVerdict() const { return mVerdict; }
     bool IsNextReady() const { return mNext.has_value(); }
-    // Tests: the next decision shown is these cards (valued then), in place of a dealt one.
-    bool SetNextDecision(const std::vector<int32_t>& hand, int32_t dealerUp, std::string& error);
+    // Shows the decision of these cards in place of the one on screen (not judged): a lesson's hand, and
+    // the fixed decisions of tests. False with the coach's reason for an impossible one.
+    bool ShowDecision(const std::vector<int32_t>& hand, int32_t dealerUp, std::string& error);
     // The tally's line ("Right 7 of 9: hard 5 of 6, soft 1 of 2, pairs 1 of 1").
     static std::string TallyLine();
     // The hand in words for the screen reader ("You have 10 of spades and 6 of hearts: 16. The dealer
