@@ -61,6 +61,7 @@ bool CUIDrill::Open() {
     if (!mCurrent)
         mCurrent = drill.Deal();
     mVerdict = "Choose your play.";
+    mLast.clear();
     CUIUtil::Show(GetNode(), true);
     Present(false);
     Say(HandSentence(*mCurrent));
@@ -101,6 +102,8 @@ bool CUIDrill::Choose(int32_t action) {
                                    {mCurrent->hand, mCurrent->dealerUp, v.choice, v.best, v.cost});
     mSavePending = true;
     mVerdict = v.words;
+    mLast = "Last hand: " + CHandWords::Cards(mCurrent->hand) + " against " +
+            CHandWords::Card(mCurrent->dealerUp);
     // The next decision is on screen at once: the one made ready while this one was shown, or (a choice
     // faster than a frame) dealt now.
     mCurrent = mNext ? std::move(*mNext) : Drill().Deal();
@@ -157,6 +160,7 @@ void CUIDrill::Present(bool fade) {
         if (engine::Node* card = self->Find("hand/card" + std::to_string(i + 1)))
             CUIUtil::SetPosX(card, start + step * static_cast<float>(i));
     SetText(self, "handLabel", "Your hand: " + CHandWords::Total(CHandWords::Score(hand)));
+    SetText(self, "last", mLast);
     SetText(self, "verdict", mVerdict);
     SetText(self, "tally", TallyLine());
     const engine::Platform* platform = engine::Platform::Current();

@@ -2,11 +2,11 @@
 // The decision drill's screen ("setting/drill", opened by the settings panel's DRILL between rounds): the
 // dealer's up card and the player's hand in the table's card faces, the legal choices as buttons ("hit",
 // "stand", "double", "split", "surrender"; keys H S D P R through keyboard play), the verdict line in the
-// coach's words and the tally so far. A choice is judged at once (CDecisionDrill) and the next decision
-// is on screen in the same frame, its cards fading in within a card's flip. No chip moves and the credit
-// is never read or written: the drill only keeps its tally (CDrillTally, saved on the frame after a
-// choice). The next decision is dealt and valued on a frame of its own while the player looks at this
-// one, so a choice's frame holds no coach work. The verdict and each new hand are told to the screen
+// coach's words under the hand it judged, and the tally so far. A choice is judged at once (CDecisionDrill)
+// and the next decision is on screen in the same frame, its cards fading in within a card's flip. No chip
+// moves and the credit is never read or written: the drill only keeps its tally (CDrillTally, saved on the
+// frame after a choice). The next decision is dealt and valued on a frame of its own while the player looks
+// at this one, so a choice's frame holds no coach work. The verdict and each new hand are told to the screen
 // reader.
 #include <memory>
 #include <optional>
@@ -58,5 +58,6 @@ private:
     std::optional<BLACK_JACK::CDecisionDrill::Decision> mCurrent;
     std::optional<BLACK_JACK::CDecisionDrill::Decision> mNext;
     std::string mVerdict;
+    std::string mLast; // the hand the verdict is about, in words
     bool mSavePending = false;
 };
