@@ -2,8 +2,8 @@
 
 #include "BLACK_JACK/CCardNames.h"
 #include "BLACK_JACK/CStrategyCoach.h"
-#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "services/CKeptRecord.h"
 #include "services/CUserData.h"
 
 #include <nlohmann/json.hpp>
@@ -144,19 +144,9 @@ bool CDrillTally::FromJson(std::string_view text, CDrillTally& out, std::string&
 
 void CDrillTally::Load(engine::SettingsStore* store) {
     Clear();
-    if (!store || !store->HasKey(STORE_KEY))
-        return;
-    std::string reason = "not text";
-    const bool text = store->HoldsString(STORE_KEY);
-    const std::string raw = text ? store->GetString(STORE_KEY) : std::to_string(store->GetInt(STORE_KEY));
-    if (text && FromJson(raw, *this, reason))
-        return;
-    std::string aside = std::string(STORE_KEY) + ".damaged";
-    for (int i = 1; store->HasKey(aside); ++i)
-        aside = std::string(STORE_KEY) + ".damaged." + std::to_string(i);
-    engine::Log::Error("drill tally unreadable (" + reason + "): starting empty, the old tally kept as \"" +
-                       aside + "\"");
-    CUserData::WriteValues(store, {{aside, raw}, {STORE_KEY, std::nullopt}});
+    CKeptRecord::Read(store, STORE_KEY, "drill tally", [this](std::string_view text, std::string& reason) {
+        return FromJson(text, *this, reason);
+    });
 }
 
 bool CDrillTally::Save(engine::SettingsStore* store) const {

@@ -81,6 +81,20 @@ TEST(DrillTally, ReadsBackItsOwnFormAndRefusesWhatItCouldNotHaveWritten) {
     }
 }
 
+// A stored tally that does not read is kept aside as it was; the credit is not touched.
+TEST(DrillTally, ADamagedTallyIsKeptAside) {
+    testing_support::TestDir dir("drill");
+    engine::SettingsStore store(dir.Path().string());
+    ASSERT_TRUE(store.SetString("uc", "enciphered-credit"));
+    ASSERT_TRUE(store.SetString(CDrillTally::STORE_KEY, R"({"hard":[3,4]})"));
+    CDrillTally t = Played();
+    t.Load(&store);
+    EXPECT_EQ(t.Decisions(), 0);
+    EXPECT_EQ(store.GetString("drill.damaged"), R"({"hard":[3,4]})");
+    EXPECT_FALSE(store.HasKey(CDrillTally::STORE_KEY));
+    EXPECT_EQ(store.GetString("uc"), "enciphered-credit");
+}
+
 using DrillTallySealTest = services_test::UserDataTest;
 
 std::string ReadFile(const std::filesystem::path& p) {
