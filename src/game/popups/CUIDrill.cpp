@@ -109,7 +109,8 @@ bool CUIDrill::Choose(int32_t action) {
     mCurrent = mNext ? std::move(*mNext) : Drill().Deal();
     mNext.reset();
     Present(true);
-    Say(mVerdict + ". " + HandSentence(*mCurrent));
+    // One sentence's end: "Right: Stand." has its own.
+    Say(mVerdict + (mVerdict.ends_with('.') ? " " : ". ") + HandSentence(*mCurrent));
     return true;
 }
 

@@ -126,7 +126,8 @@ TEST_F(Drill, FixedDecisionsThroughButtonsAndKeysAreJudgedAndTalliedWithoutAChip
         EXPECT_EQ(Text("popups/setting/drill/verdict"), words);
         // Told with the next hand, which is on screen already.
         ASSERT_FALSE(rec->said.empty());
-        EXPECT_EQ(rec->said.back(), words + ". " + CUIDrill::HandSentence(*Screen()->GetDecision()));
+        EXPECT_EQ(rec->said.back(),
+                  (s.right ? words : words + ".") + " " + CUIDrill::HandSentence(*Screen()->GetDecision()));
     }
     // A choice this table does not offer (surrender) does nothing.
     Show("S10 H6", "DK");
