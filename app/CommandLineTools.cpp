@@ -4,9 +4,14 @@
 #include "BLACK_JACK/CFairnessProof.h"
 #include "BLACK_JACK/CStrategyCoach.h"
 #include "BLACK_JACK/CTableRules.h"
+#include "G_UTIL/CTextResource.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
+#include "services/CSaveSeal.h"
+#include "services/CUserData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -108,10 +113,57 @@ bool OpenStore(const std::string& dataDir, std::unique_ptr<engine::SettingsStore
     return true;
 }
 
-int Stats(const std::string& dataDir) {
+// The seal checked as the game checks it at start (CSaveSeal::Load, in memory only): the store is left
+// holding the values the game would stand on, so a value changed outside the game is never printed. 0 when
+// those are the settings file's own; 1, with a line saying why, when the seal cannot be checked (nothing
+// to print) or did not hold (what the game goes on from is printed: the copy's values, or none).
+int CheckSeal(engine::SettingsStore& store, const std::string& assetDir, bool& printable) {
+    CSaveSeal seal;
+    {
+        engine::ResourceLoader resources(assetDir);
+        auto previous = G_UTIL::CTextResource::SetReader(
+            [&resources](const std::string& path) { return resources.LoadText(path); });
+        seal.SetKeyText(CUserData::LoadKeyText());
+        G_UTIL::CTextResource::SetReader(std::move(previous));
+    }
+    printable = seal.HasKey();
+    if (!printable) {
+        std::cerr << "tablora: the saved values' seal cannot be checked: the game's key text (kinfo) is "
+                     "not in "
+                  << assetDir << " (use --assets DIR)\n";
+        return 1;
+    }
+    CSaveSeal::Trust trust;
+    {
+        engine::LogCapture quiet; // the game's own lines speak of keeping values aside: a tool keeps none
+        trust = seal.Load(store);
+    }
+    switch (trust) {
+    case CSaveSeal::Trust::FromCopy:
+        std::cerr << "tablora: the saved game was changed or damaged outside Tablora (its values do not "
+                     "match their seal); shown from its second copy, which the game goes on from\n";
+        return 1;
+    case CSaveSeal::Trust::StartedOver:
+        std::cerr << "tablora: the saved game was changed outside Tablora (its values do not match their "
+                     "seal) and no sound copy of it was left; the game starts the statistics and the "
+                     "fairness records over, so none are shown\n";
+        return 1;
+    case CSaveSeal::Trust::Fresh:
+    case CSaveSeal::Trust::Sealed:
+    case CSaveSeal::Trust::Unsealed: // an earlier version's file: the game believes these as they are
+        return 0;
+    }
+    return 1;
+}
+
+int Stats(const std::string& dataDir, const std::string& assetDir) {
     std::unique_ptr<engine::SettingsStore> store;
     if (!OpenStore(dataDir, store))
         return 1;
+    bool printable = false;
+    const int sealed = CheckSeal(*store, assetDir, printable);
+    if (!printable)
+        return sealed;
     CRoundStats stats;
     if (store->HasKey(CRoundStats::STORE_KEY)) {
         std::string reason = "not text";
@@ -123,16 +175,20 @@ int Stats(const std::string& dataDir) {
         }
     }
     std::cout << stats.ToJson() << "\n";
-    return 0;
+    return sealed;
 }
 
-int FairnessLog(const std::string& dataDir) {
+int FairnessLog(const std::string& dataDir, const std::string& assetDir) {
     std::unique_ptr<engine::SettingsStore> store;
     if (!OpenStore(dataDir, store))
         return 1;
+    bool printable = false;
+    const int sealed = CheckSeal(*store, assetDir, printable);
+    if (!printable)
+        return sealed;
     for (const std::string& line : CFairnessLog::Read(store.get()))
         std::cout << line << "\n";
-    return 0;
+    return sealed;
 }
 
 int VerifyRound(const std::string& line) {
@@ -163,8 +219,8 @@ int RunCommandLineTool(const Options& o, const std::function<std::string()>& dat
     if (o.houseEdge)
         return HouseEdge(CoachRules(o), o.rulesGiven);
     if (o.stats)
-        return Stats(dataDir());
+        return Stats(dataDir(), o.assetDir);
     if (o.fairnessLog)
-        return FairnessLog(dataDir());
+        return FairnessLog(dataDir(), o.assetDir);
     return VerifyRound(o.verifyRound);
 }
