@@ -52,6 +52,8 @@ void CBlackJack::Awake() {
 }
 
 void CBlackJack::OnDestroy() {
+    if (mReplayFast)
+        MuteWhileCatchingUp(false); // the sound manager may outlive the table
     mState.SetDone(true);
     if (mInstance == this)
         mInstance = nullptr;
@@ -77,7 +79,7 @@ void CBlackJack::Update() {
 
 bool CBlackJack::NeedsNextFrame() const {
     return !mState.IsInit() || (mCounter.IsCounting() && !mState.IsDone()) || mBetting.CreditMoved() ||
-           mJournal.IsReplaying();
+           mJournal.IsReplaying() || mReplayFast;
 }
 
 engine::Node* CBlackJack::FindTableNode(engine::Node* root, const char* path) const {

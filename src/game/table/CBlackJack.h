@@ -266,6 +266,9 @@ private:
     // and replayed through the table's own entry points until it has caught up with its journal.
     void ResumeRound();
     void DriveReplay();
+    bool CaughtUp() const;
+    // The catch-up's deals, flips and chips are not heard.
+    void MuteWhileCatchingUp(bool muted) const;
     // A player's button, journaled before it acts; refused while a resumed round replays.
     bool JournalAction(const char* action, bool allowed);
     // A step whose journal write failed: refused on screen, as a stake that cannot be saved is.

@@ -3,7 +3,7 @@
 // it stands where it stood; from there the player plays it on to its normal settlement. The catching up
 // runs at REPLAY_SPEED: each frame is half a second of the round, so every glide and flip ends in the
 // frame it starts (no animation to watch) and the cards, stacks and badges stand in their places well
-// within two seconds of the first frame.
+// within two seconds of the first frame. Until then no effect is heard: they would come in one burst.
 #include "BLACK_JACK/CBlackJackRules.h"
 #include "G_UTIL/CByteUtil.h"
 #include "engine/core/Log.h"
@@ -12,6 +12,7 @@
 #include "game/table/presentation/CBlackJackUI.h"
 #include "services/CFastPlay.h"
 #include "services/CUserData.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
 
 namespace {
@@ -50,8 +51,23 @@ void CBlackJack::ResumeRound() {
     if (engine::Scene* scene = GetScene()) {
         scene->SetTimeScale(REPLAY_SPEED);
         mReplayFast = true;
+        MuteWhileCatchingUp(true);
     }
     mBetting.DealResumed(mJournal.GetRecord().bet);
+}
+
+bool CBlackJack::CaughtUp() const {
+    // The last journaled step's cards have reached their places: the table waits for the player, or the
+    // round has gone on to what was not journaled (the dealer's turn, the settlement).
+    const int32_t state = GetGameStatus();
+    return CanHit() || CanAnswerInsurance() || state == GS_DEALER_STEP || state == GS_RESULT ||
+           state == GS_IDLE;
+}
+
+void CBlackJack::MuteWhileCatchingUp(bool muted) const {
+    // Half a second of the round a frame: its deals, flips and chips would sound in one burst.
+    if (SOUND_MANAGER::CSoundManager* sound = GetSoundManager())
+        sound->MuteEffects(muted);
 }
 
 bool CBlackJack::JournalAction(const char* action, bool allowed) {
@@ -84,9 +100,10 @@ void CBlackJack::RefuseUnsaved(const char* action) {
 }
 
 void CBlackJack::DriveReplay() {
-    if (mReplayFast && !mJournal.IsReplaying()) {
+    if (mReplayFast && !mJournal.IsReplaying() && CaughtUp()) {
         mReplayFast = false;
         CFastPlay::ApplyStored(); // caught up: the player's own speed again
+        MuteWhileCatchingUp(false);
     }
     if (mReplayFiring || !mJournal.IsReplaying())
         return;
