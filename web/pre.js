@@ -1,7 +1,8 @@
 // Runs inside the game's module before main (linked with --pre-js).
-// The data folder lives in IndexedDB: read before main starts; every crash-safe save (a rename into
-// /data) is written back to IndexedDB right after the game's frame (the write-back's walk of the folder
-// is none of the frame's work), and at once when the page is hidden.
+// The data folder lives in IndexedDB: read before main starts; every save (a file written in /data,
+// which the game writes in place there, or a rename into it) is written back to IndexedDB right after the
+// game's frame (the write-back's walk of the folder is none of the frame's work), and at once when the
+// page is hidden.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
@@ -15,6 +16,13 @@ Module.preRun.push(function () {
   FS.rename = function (from, to) {
     var r = rename.apply(FS, arguments);
     if (String(to).indexOf("/data/") === 0) Module.tabloraPersist();
+    return r;
+  };
+  var close = FS.close;
+  FS.close = function (stream) {
+    var written = stream && (stream.flags & 3) !== 0 && String(stream.path).indexOf("/data/") === 0;
+    var r = close.apply(FS, arguments);
+    if (written) Module.tabloraPersist();
     return r;
   };
 });

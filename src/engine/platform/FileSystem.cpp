@@ -21,6 +21,7 @@ const FileSystem::Calls kSystemCalls{
     [](const char* from, const char* to) { return ::rename(from, to); },
 };
 const FileSystem::Calls* calls = &kSystemCalls;
+std::string heldInMemory; // with a trailing '/'; empty: none
 
 std::string Describe(std::string_view step, const std::string& path, int err) {
     return std::string(step) + " " + path + ": " + std::strerror(err);
@@ -126,8 +127,37 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
     return bytes;
 }
 
+void FileSystem::SetHeldInMemory(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
+    heldInMemory = std::move(folder);
+}
+
+namespace {
+bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+    int err = 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, Describe("cannot open", path, errno));
+        return false;
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size(), err)) {
+        calls->close(fd);
+        SetError(error, Describe("cannot write", path, err));
+        return false;
+    }
+    if (calls->close(fd) != 0) {
+        SetError(error, Describe("cannot close", path, errno));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool FileSystem::WriteFileAtomic(const std::string& linkPath, std::span<const std::uint8_t> bytes,
                                  std::string* error) {
+    if (!heldInMemory.empty() && linkPath.starts_with(heldInMemory))
+        return WriteInPlace(linkPath, bytes, error);
     // Renaming over a symlink would replace the link and leave its target stale for ever after.
     const std::string path = ResolveLinks(linkPath);
     std::string tempPath;

@@ -39,6 +39,12 @@ public:
                                 std::string* error = nullptr);
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                 std::string* error = nullptr);
+    // A folder held in memory and written back whole by the platform after the frame (the browser's
+    // IndexedDB folder, web/pre.js): no reader sees it while a write runs, and the write-back copies whole
+    // files, so there WriteFileAtomic writes in place (open with truncation, write, close) and leaves out
+    // the temporary file, the fsyncs and the rename, which are no safer there and cost a phone's frame.
+    // Empty (the default): none. Only the platform's start sets it.
+    static void SetHeldInMemory(std::string folder);
     // Removes temporary files that a killed WriteFileAtomic(path, ...) left behind; returns how many.
     // Call only when no other writer of path is running.
     static int RemoveAtomicLeftovers(const std::string& path);

@@ -16,6 +16,14 @@ EM_JS(int, tablora_storage_check, (double ticket, char* error, int size), {
     if (r.state === 2) stringToUTF8(r.error || "unknown error", error, size);
     return r.state;
 });
+EM_JS(int, tablora_storage_written_back, (const char* folder), {
+    if (!Module.tabloraPersist || typeof IDBFS === "undefined") return 0;
+    try {
+        return FS.lookupPath(UTF8ToString(folder)).node.mount.type === IDBFS ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 #endif
 
@@ -46,6 +54,10 @@ namespace {
 } // namespace
 
 #ifdef __EMSCRIPTEN__
+bool IsWrittenBack(const std::string& folder) {
+    return tablora_storage_written_back(folder.c_str()) != 0;
+}
+
 std::uint64_t Ticket() {
 #ifdef TABLORA_TESTING
     if (Overridden())
@@ -72,6 +84,10 @@ Outcome Check(std::uint64_t ticket, std::string* error) {
     }
 }
 #else
+bool IsWrittenBack(const std::string&) {
+    return false;
+}
+
 std::uint64_t Ticket() {
 #ifdef TABLORA_TESTING
     if (Overridden())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,29 @@ TEST_F(AtomicWriteOrderTest, AFailedFsyncRenamesNothingAndKeepsTheOldFile) {
     EXPECT_EQ(calls, (std::vector<std::string>{"write", "fsync file", "close file"}));
     EXPECT_EQ(store_test::ReadRaw(SettingsPath()), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+}
+
+// In a folder the platform holds in memory and writes back whole (the browser's), a save writes in
+// place: nothing there is safer for the temporary file, the fsyncs and the rename. Elsewhere nothing
+// changes.
+TEST_F(AtomicWriteOrderTest, AFolderHeldInMemoryIsWrittenInPlace) {
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("old and longer")));
+    FileSystem::SetHeldInMemory(Dir());
+    calls.clear();
+    const bool written = FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("new"));
+    const std::vector<std::string> inPlace = calls;
+    calls.clear();
+    const std::string elsewhere = Dir() + "-not-held";
+    const bool other = FileSystem::CreateDirectories(elsewhere) &&
+                       FileSystem::WriteFileAtomic(elsewhere + "/settings.json", std::string_view("x"));
+    FileSystem::SetHeldInMemory("");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(inPlace, (std::vector<std::string>{"write", "close file"}));
+    EXPECT_EQ(store_test::ReadRaw(SettingsPath()), "new") << "truncated, not overwritten in part";
+    EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(calls.size(), 6u) << "a folder beside it is written crash-safely as before";
+    std::filesystem::remove_all(elsewhere);
 }
 
 } // namespace
