@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(opt.dataDir, ec);
     if (engine::StorageSync::IsWrittenBack(opt.dataDir))
-        engine::FileSystem::SetHeldInMemory(opt.dataDir);
+        engine::FileSystem::SetHeldInMemory(opt.dataDir, engine::StorageSync::AskWriteBack);
 
     engine::ScriptRunner script;
     if (!opt.script.empty() && !script.LoadFile(opt.script, error)) {
