@@ -52,8 +52,7 @@ void CBlackJack::Awake() {
 }
 
 void CBlackJack::OnDestroy() {
-    if (mReplayFast)
-        MuteWhileCatchingUp(false); // the sound manager may outlive the table
+    mReplay.StopCatchingUp();
     mState.SetDone(true);
     if (mInstance == this)
         mInstance = nullptr;
@@ -74,12 +73,12 @@ void CBlackJack::Update() {
     }
     mCounter.UpdateScore(GetScene());
     mBetting.OfferDealForNewCredit();
-    DriveReplay();
+    mReplay.DriveReplay();
 }
 
 bool CBlackJack::NeedsNextFrame() const {
     return !mState.IsInit() || (mCounter.IsCounting() && !mState.IsDone()) || mBetting.CreditMoved() ||
-           mJournal.IsReplaying() || mReplayFast;
+           mJournal.IsReplaying() || mReplay.IsCatchingUp();
 }
 
 engine::Node* CBlackJack::FindTableNode(engine::Node* root, const char* path) const {
