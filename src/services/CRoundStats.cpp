@@ -1,7 +1,7 @@
 #include "services/CRoundStats.h"
 
-#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "services/CKeptRecord.h"
 #include "services/CUserData.h"
 
 #include <nlohmann/json.hpp>
@@ -29,17 +29,6 @@ const std::array<NamedField, 12> FIELDS = {{
     {"coach_decisions", &CRoundStats::coachDecisions},
     {"coach_agreed", &CRoundStats::coachAgreed},
 }};
-
-// A free key for a kept-aside copy: base, then base.1, base.2, ...
-std::string FreeKey(const engine::SettingsStore& store, const std::string& base) {
-    if (!store.HasKey(base))
-        return base;
-    for (int i = 1;; ++i) {
-        std::string k = base + "." + std::to_string(i);
-        if (!store.HasKey(k))
-            return k;
-    }
-}
 } // namespace
 
 CRoundStats& CRoundStats::GetInstance() {
@@ -127,17 +116,9 @@ bool CRoundStats::FromJson(std::string_view text, CRoundStats& out, std::string&
 
 void CRoundStats::Load(engine::SettingsStore* store) {
     Clear();
-    if (!store || !store->HasKey(STORE_KEY))
-        return;
-    std::string reason = "not text";
-    const bool text = store->HoldsString(STORE_KEY);
-    const std::string raw = text ? store->GetString(STORE_KEY) : std::to_string(store->GetInt(STORE_KEY));
-    if (text && FromJson(raw, *this, reason))
-        return;
-    const std::string aside = FreeKey(*store, std::string(STORE_KEY) + ".damaged");
-    engine::Log::Error("statistics record unreadable (" + reason +
-                       "): starting empty, the old record kept as \"" + aside + "\"");
-    CUserData::WriteValues(store, {{aside, raw}, {STORE_KEY, std::nullopt}});
+    CKeptRecord::Read(
+        store, STORE_KEY, "statistics record",
+        [this](std::string_view text, std::string& reason) { return FromJson(text, *this, reason); });
 }
 
 bool CRoundStats::Save(engine::SettingsStore* store) const {

@@ -58,7 +58,10 @@ CSaveSeal::Values CSaveSeal::SealedValues(const engine::SettingsStore& store) {
 std::string CSaveSeal::Message(uint64_t generation, const Values& values) const {
     // Every value with its kind and length, so that no two different records read as one message.
     std::string m = "tablora seal v1\n" + std::to_string(generation) + "\n";
-    for (const auto& [key, value] : values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto& [key, value] = values[i];
+        if (i >= FIRST_LATER_KEY && !value)
+            continue;
         m += key + "=";
         if (!value)
             m += "-";

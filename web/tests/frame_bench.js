@@ -1,7 +1,7 @@
 // The game's own work in each animation frame (the time inside the browser's callback, recorded by the
 // page in window.tabloraFrameWork) with the CPU throttled 4x, as on a mid-range phone, over a plain
-// round, a split and an insurance offer, played by the page's test hooks (a test build). Goals: no frame
-// over 16 ms, the 95th percentile at most 4 ms.
+// round, a split, an insurance offer and four decisions of the decision drill, played by the page's test
+// hooks (a test build). Goals: no frame over 16 ms, the 95th percentile at most 4 ms.
 // Each run is a fresh browser. On a shared machine one run now and then takes a stall of another
 // process for a slow frame, so the verdict is over the runs: the median of the runs' slowest frames at
 // most 16 ms and the median of their 95th percentiles at most 4 ms (with 3 runs: two of them meet each
@@ -29,6 +29,12 @@ const ROUNDS = {
   insurance: ["shoe S9 DA S8 D7", "click gameButton/rebet", "wait 0.5", "click gameButton/dealregame", "wait 7",
               "expect active popups/insurance true", "click popups/insurance/no_btn", "wait 1",
               "expect state GS_PLAYER_STEP", "click gameButton/stand", "wait 8", "expect state GS_IDLE"],
+  // The decision drill: its first decision dealt and valued on the tap that opens it, each next one on a
+  // frame of its own while a hand is shown.
+  drill: ["click top/menu_btn", "wait 0.5", "click popups/setting/drillbtn", "wait 1", "click popups/setting/drill/stand",
+          "wait 1", "click popups/setting/drill/hit", "wait 1", "click popups/setting/drill/stand", "wait 1",
+          "click popups/setting/drill/hit", "wait 1", "click popups/setting/drill/closebtn",
+          "click popups/setting/closebtn", "wait 0.5"],
 };
 
 async function launch() {
@@ -94,7 +100,7 @@ async function measureRun() {
 }
 
 // The verdict over runs (each a measureRun's rounds): the median over the runs of each run's slowest
-// frame and of its 95th percentile, all three rounds together, against the goals.
+// frame and of its 95th percentile, all rounds together, against the goals.
 function verdict(runs) {
   const all = runs.map((rounds) => summary(Object.values(rounds).flat()));
   const max = median(all.map((s) => s.max)), p95 = median(all.map((s) => s.p95));
@@ -115,7 +121,7 @@ async function main() {
     runs.push(rounds);
     console.log(`run ${r + 1}, CPU throttled 4x:`);
     for (const [name, ms] of Object.entries(rounds)) console.log("  " + line(name, summary(ms)));
-    console.log("  " + line("all three", summary(Object.values(rounds).flat())));
+    console.log("  " + line("all rounds", summary(Object.values(rounds).flat())));
   }
   const v = verdict(runs);
   console.log(`frame work ${v.ok ? "meets" : "misses"} the goals ${v.text}`);
