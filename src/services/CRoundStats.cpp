@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "services/CSaveSeal.h"
 #include "services/CUserData.h"
 
 #include <nlohmann/json.hpp>
@@ -30,15 +31,11 @@ const std::array<NamedField, 12> FIELDS = {{
     {"coach_agreed", &CRoundStats::coachAgreed},
 }};
 
-// A free key for a kept-aside copy: base, then base.1, base.2, ...
-std::string FreeKey(const engine::SettingsStore& store, const std::string& base) {
-    if (!store.HasKey(base))
-        return base;
-    for (int i = 1;; ++i) {
-        std::string k = base + "." + std::to_string(i);
-        if (!store.HasKey(k))
-            return k;
-    }
+// The other tables' records as stored: an object, or a discarded value for anything else.
+nlohmann::json OtherTables(const engine::SettingsStore& store) {
+    if (!store.HoldsString(CRoundStats::TABLES_KEY))
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(store.GetString(CRoundStats::TABLES_KEY), nullptr, false);
 }
 } // namespace
 
@@ -125,21 +122,78 @@ bool CRoundStats::FromJson(std::string_view text, CRoundStats& out, std::string&
     return true;
 }
 
+void CRoundStats::Clear() {
+    const BLACK_JACK::CTableRules table = mTable;
+    *this = CRoundStats();
+    mTable = table;
+}
+
+bool CRoundStats::IsOwnTable() const {
+    return mTable == BLACK_JACK::CTableRules::ThisTable();
+}
+
 void CRoundStats::Load(engine::SettingsStore* store) {
     Clear();
-    if (!store || !store->HasKey(STORE_KEY))
+    if (!store)
+        return;
+    if (!IsOwnTable()) {
+        LoadOtherTable(*store);
+        return;
+    }
+    if (!store->HasKey(STORE_KEY))
         return;
     std::string reason = "not text";
     const bool text = store->HoldsString(STORE_KEY);
     const std::string raw = text ? store->GetString(STORE_KEY) : std::to_string(store->GetInt(STORE_KEY));
     if (text && FromJson(raw, *this, reason))
         return;
-    const std::string aside = FreeKey(*store, std::string(STORE_KEY) + ".damaged");
+    const std::string aside = CSaveSeal::FreeKey(*store, std::string(STORE_KEY) + ".damaged");
     engine::Log::Error("statistics record unreadable (" + reason +
                        "): starting empty, the old record kept as \"" + aside + "\"");
     CUserData::WriteValues(store, {{aside, raw}, {STORE_KEY, std::nullopt}});
 }
 
+void CRoundStats::LoadOtherTable(engine::SettingsStore& store) {
+    if (!store.HasKey(TABLES_KEY))
+        return;
+    const std::string name = mTable.ToText();
+    const nlohmann::json all = OtherTables(store);
+    std::string reason = "not a JSON object of records by table";
+    std::string raw;
+    if (all.is_object()) {
+        const auto it = all.find(name);
+        if (it == all.end())
+            return;
+        raw = it->dump();
+        if (FromJson(raw, *this, reason))
+            return;
+        reason = "the record of \"" + name + "\": " + reason;
+    } else {
+        raw = store.HoldsString(TABLES_KEY) ? store.GetString(TABLES_KEY)
+                                            : std::to_string(store.GetInt(TABLES_KEY));
+    }
+    // Only what does not read goes aside: the other tables' records stay where they are.
+    const std::string aside = CSaveSeal::FreeKey(store, std::string(TABLES_KEY) + ".damaged");
+    engine::Log::Error("statistics record unreadable (" + reason +
+                       "): starting empty, the old record kept as \"" + aside + "\"");
+    std::optional<engine::SettingsStore::StoredValue> rest;
+    if (all.is_object()) {
+        nlohmann::json others = all;
+        others.erase(name);
+        if (!others.empty())
+            rest = others.dump();
+    }
+    CUserData::WriteValues(&store, {{aside, raw}, {TABLES_KEY, rest}});
+}
+
 bool CRoundStats::Save(engine::SettingsStore* store) const {
-    return CUserData::WriteValues(store, {{STORE_KEY, ToJson()}}); // sealed with the game's other values
+    if (IsOwnTable()) // sealed with the game's other values
+        return CUserData::WriteValues(store, {{STORE_KEY, ToJson()}});
+    if (!store)
+        return false;
+    nlohmann::json all = OtherTables(*store);
+    if (!all.is_object())
+        all = nlohmann::json::object(); // Load kept an unreadable one aside
+    all[mTable.ToText()] = nlohmann::json::parse(ToJson());
+    return CUserData::WriteValues(store, {{TABLES_KEY, all.dump()}});
 }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
+
 #include "G_UTIL/CNumberText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -30,18 +32,25 @@ std::optional<StoredValue> FromJson(const nlohmann::json& j) {
     return std::nullopt;
 }
 
-// A free key of the kept-aside series of base: base, base.1, base.2, ...
-std::string FreeKey(const engine::SettingsStore& store, std::string_view base) {
-    std::string key(base);
-    for (int n = 1; store.HasKey(key); ++n)
-        key = std::string(base) + "." + std::to_string(n);
-    return key;
+bool IsLaterKey(std::string_view key) {
+    for (std::string_view later : CSaveSeal::LATER_KEYS)
+        if (later == key)
+            return true;
+    return false;
 }
+
 } // namespace
 
 void CSaveSeal::SetKeyText(const std::optional<std::string>& keyText) {
     mSealKey = keyText ? Crypto::DeriveKey(*keyText, SEAL_LABEL) : std::nullopt;
     mJournalKey = keyText ? Crypto::DeriveKey(*keyText, JOURNAL_LABEL) : std::nullopt;
+}
+
+std::string CSaveSeal::FreeKey(const engine::SettingsStore& store, std::string_view base) {
+    std::string key(base);
+    for (int n = 1; store.HasKey(key); ++n)
+        key = std::string(base) + "." + std::to_string(n);
+    return key;
 }
 
 std::string CSaveSeal::CopyPath(const engine::SettingsStore& store) {
@@ -52,6 +61,8 @@ CSaveSeal::Values CSaveSeal::SealedValues(const engine::SettingsStore& store) {
     Values values;
     for (std::string_view key : SEALED_KEYS)
         values.emplace_back(std::string(key), store.Get(key));
+    for (std::string_view key : LATER_KEYS)
+        values.emplace_back(std::string(key), store.Get(key));
     return values;
 }
 
@@ -59,6 +70,8 @@ std::string CSaveSeal::Message(uint64_t generation, const Values& values) const 
     // Every value with its kind and length, so that no two different records read as one message.
     std::string m = "tablora seal v1\n" + std::to_string(generation) + "\n";
     for (const auto& [key, value] : values) {
+        if (!value && IsLaterKey(key))
+            continue;
         m += key + "=";
         if (!value)
             m += "-";
@@ -110,10 +123,12 @@ CSaveSeal::Trust CSaveSeal::Load(engine::SettingsStore& store) {
     if (bytes) {
         const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (doc.is_object()) {
-            for (std::string_view key : SEALED_KEYS) {
-                const auto it = doc.find(key);
-                copy.emplace_back(std::string(key), it == doc.end() ? std::nullopt : FromJson(*it));
-            }
+            for (const auto keys : {std::span<const std::string_view>(SEALED_KEYS),
+                                    std::span<const std::string_view>(LATER_KEYS)})
+                for (std::string_view key : keys) {
+                    const auto it = doc.find(key);
+                    copy.emplace_back(std::string(key), it == doc.end() ? std::nullopt : FromJson(*it));
+                }
             if (const auto it = doc.find(SEAL_KEY); it != doc.end())
                 copySeal = FromJson(*it);
         }

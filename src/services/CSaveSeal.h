@@ -1,6 +1,7 @@
 #pragma once
 // The seal of the stored game: the values that are chips or lead to chips (the credit, the round in
-// play and its stakes, the refill's wait, the statistics, the purchase receipts and the fairness records)
+// play and its stakes, the refill's wait, the statistics, the purchase receipts, the fairness records and
+// the table played)
 // are written together with an HMAC-SHA-256 over all of them ("seal": "v1 <generation> <hex>"), under a
 // key derived from the game's key text. A value changed by hand, cut short or forged no longer matches
 // the seal, so it is detected and never trusted.
@@ -29,6 +30,9 @@ class CSaveSeal {
 public:
     static constexpr std::array<std::string_view, 7> SEALED_KEYS = {
         "uc", "round", "round_staked", "refill_wait", "stats", "iap_credited", "fairness"};
+    // Sealed keys added later (the table played and the other tables' statistics): in the seal's message
+    // only while stored, so a file sealed before they existed still holds.
+    static constexpr std::array<std::string_view, 2> LATER_KEYS = {"table", "stats_tables"};
     static constexpr std::string_view SEAL_KEY = "seal";
     static constexpr std::string_view REJECTED_KEY = "sealed_rejected";
     static constexpr std::string_view COPY_SUFFIX = ".copy";
@@ -65,6 +69,8 @@ public:
     std::optional<std::string> DecipherJournal(std::string_view stored) const;
 
     static std::string CopyPath(const engine::SettingsStore& store);
+    // A free key of the kept-aside series of base: base, base.1, base.2, ...
+    static std::string FreeKey(const engine::SettingsStore& store, std::string_view base);
 
 private:
     using Values = std::vector<std::pair<std::string, std::optional<engine::SettingsStore::StoredValue>>>;
