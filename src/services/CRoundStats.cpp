@@ -118,6 +118,7 @@ bool CRoundStats::FromJson(std::string_view text, CRoundStats& out, std::string&
         reason = "the counts do not add up";
         return false;
     }
+    s.mTable = out.mTable; // the counts are read, not the table they belong to
     out = std::move(s);
     return true;
 }

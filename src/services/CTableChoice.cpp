@@ -16,10 +16,13 @@ std::string Read(const engine::SettingsStore& store, CTableRules& out) {
         return "";
     if (!store.HoldsString(CTableChoice::TABLE_KEY))
         return "not text";
+    const std::string text = store.GetString(CTableChoice::TABLE_KEY);
     CTableRules r;
     std::string error;
-    if (!CTableRules::Parse(store.GetString(CTableChoice::TABLE_KEY), r, error))
+    if (!CTableRules::Parse(text, r, error))
         return error;
+    if (r.ToText() != text)
+        return "not in the form Tablora writes";
     if (!BLACK_JACK::CTableMenu::IsOffered(r))
         return "not a table the table screen offers";
     out = r;

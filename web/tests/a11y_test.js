@@ -228,3 +228,29 @@ test("the accessibility settings through the tree: four colours and 200 % text, 
     await browser.close();
   }
 });
+
+test("the table screen through the tree: picked, read and sat at", async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser);
+    await activate(page, "checkbox", "I have read and accept the Terms of Service");
+    await activate(page, "checkbox", "I have read and accept the Privacy Policy");
+    await activate(page, "button", "Accept");
+    await activate(page, "button", "Table: This table");
+    await control(page, "button", "Close tables");
+    assert.ok(await page.evaluate(() => (document.activeElement.dataset.id || "").startsWith("popups/tables/")),
+              "the screen that came up has the focus");
+    await control(page, "button", "One deck, change");
+    await activate(page, "button", "Six-deck shoe");
+    await activate(page, "button", "Six decks, change");
+    await control(page, "button", "Eight decks, change");
+    await control(page, "button", "Late surrender, change");
+    await page.screenshot({ path: path.join(SHOTS, "a11y-tables-844x390.png") });
+    await activate(page, "button", "Sit down");
+    await control(page, "button", "Table: Your own table");
+    await run(page, "expect active popups/tables false");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
