@@ -72,7 +72,7 @@ void CBlackJack::Update() {
     }
     mCounter.UpdateScore(GetScene());
     mBetting.OfferDealForNewCredit();
-    DriveReplay();
+    mReplay.DriveReplay();
 }
 
 bool CBlackJack::CanChangeTable() const {

@@ -16,8 +16,8 @@
 // The phases are classes over one table context (CTableContext: rules, card pools, panels, credit,
 // journal, sound): CBettingPhase, CDealPhase, CPlayerPhase, CSplitPhase, CInsurancePhase (the peek and
 // the insurance offer), CDealerPhase and CSettlementPhase. Each keeps its own sub-step and reports its
-// end through a callback; this controller starts the next phase and keeps the entry points and the
-// round journal's replay (CBlackJackJournal.cpp).
+// end through a callback; this controller starts the next phase and keeps the entry points; the round
+// journal's replay is CRoundReplay.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +40,7 @@
 #include "game/table/CInsurancePhase.h"
 #include "game/table/CPlayerPhase.h"
 #include "game/table/CRoundJournal.h"
+#include "game/table/CRoundReplay.h"
 #include "game/table/CRoundState.h"
 #include "game/table/CSettlementPhase.h"
 #include "game/table/CSplitPhase.h"
@@ -267,14 +268,10 @@ private:
     void OnButtonPressed(int32_t action);
     void OnChipBet(int64_t chip);
 
-    // The round journal (CBlackJackJournal.cpp): a round a killed game left is resumed at the first idle
-    // and replayed through the table's own entry points until it has caught up with its journal.
-    void ResumeRound();
-    void DriveReplay();
     // A player's button, journaled before it acts; refused while a resumed round replays.
-    bool JournalAction(const char* action, bool allowed);
-    // A step whose journal write failed: refused on screen, as a stake that cannot be saved is.
-    void RefuseUnsaved(const char* action);
+    bool JournalAction(const char* action, bool allowed) {
+        return mReplay.JournalAction(action, allowed);
+    }
 
     // Where the round goes at the end of each phase.
     void OnDealEnd(CDealPhase::End end);
@@ -307,7 +304,7 @@ private:
     CTableMusic mMusic{mState};
     CWinCounter mCounter{mState};
     CTableContext mTable{mBlackJack, mState, mJournal, mCards, mMusic, mCounter, mCardSpriteList};
-    CBettingPhase mBetting{mTable, [this] { ResumeRound(); }, [this] { mDeal.Start(); }};
+    CBettingPhase mBetting{mTable, [this] { mReplay.ResumeRound(GetScene()); }, [this] { mDeal.Start(); }};
     CDealPhase mDeal{mTable, [this](CDealPhase::End end) { OnDealEnd(end); }};
     CPlayerPhase mPlayer{mTable, [this] { StartDealerStep(); }};
     CSplitPhase mSplit{mTable, [this] { mPlayer.Start(true); }};
@@ -315,6 +312,13 @@ private:
                                [this](CInsurancePhase::End end) { OnPeekEnd(end); }};
     CDealerPhase mDealer{mTable, [this] { StartResultStep(); }};
     CSettlementPhase mSettlement{mTable, [this] { StartIdle(); }};
+    // The journal's replay presses the buttons and answers the insurance offer as the player would.
+    CRoundReplay mReplay{mTable,
+                         mBetting,
+                         mPlayer,
+                         mInsurance,
+                         engine::Bind(this, &CBlackJack::OnButtonPressed),
+                         engine::Bind(this, &CBlackJack::OnInsuranceResult)};
     std::unique_ptr<CBlackJackUI> mButtonUI;
     std::unique_ptr<CBlackJackBet> mBetUI;
     SOUND_MANAGER::CSoundManager* mSoundManager = nullptr;
@@ -322,6 +326,4 @@ private:
     engine::NodeTemplatePtr mCardPrefab;
     engine::Event<int32_t> mActionChosen;
     engine::Event<bool> mInsuranceAnswered;
-    bool mReplayFiring = false; // the replay, not the player, is pressing a button
-    bool mReplayFast = false;   // the scene runs fast while a resumed round catches up
 };

@@ -1,14 +1,17 @@
-// The round journal's part of the table: a round a killed game left is resumed at the first idle and
-// replayed through the table's own entry points (the same shoe, every stake and action as journaled) until
-// it stands where it stood; from there the player plays it on to its normal settlement. The catching up
-// runs at REPLAY_SPEED: each frame is half a second of the round, so every glide and flip ends in the
-// frame it starts (no animation to watch) and the cards, stacks and badges stand in their places well
-// within two seconds of the first frame.
+// The catching up of a resumed round runs at REPLAY_SPEED: each frame is half a second of the round, so
+// every glide and flip ends in the frame it starts (no animation to watch) and the cards, stacks and badges
+// stand in their places well within two seconds of the first frame.
+#include "game/table/CRoundReplay.h"
+
 #include "BLACK_JACK/CBlackJackRules.h"
 #include "G_UTIL/CByteUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/table/CBlackJack.h"
+#include "game/table/CBettingPhase.h"
+#include "game/table/CInsurancePhase.h"
+#include "game/table/CPlayerPhase.h"
+#include "game/table/CRoundJournal.h"
+#include "game/table/CTableContext.h"
 #include "game/table/presentation/CBlackJackUI.h"
 #include "services/CFastPlay.h"
 #include "services/CUserData.h"
@@ -18,7 +21,13 @@ namespace {
 constexpr float REPLAY_SPEED = 30.0f;
 } // namespace
 
-void CBlackJack::ResumeRound() {
+CRoundReplay::CRoundReplay(CTableContext& table, CBettingPhase& betting, CPlayerPhase& player,
+                           CInsurancePhase& insurance, std::function<void(int32_t)> press,
+                           std::function<void(bool)> answer)
+    : mTable(table), mJournal(table.Journal()), mBetting(betting), mPlayer(player), mInsurance(insurance),
+      mPress(std::move(press)), mAnswer(std::move(answer)) {}
+
+void CRoundReplay::ResumeRound(engine::Scene* scene) {
     switch (mJournal.Load()) {
     case CRoundJournal::Found::None:
         return;
@@ -35,7 +44,7 @@ void CBlackJack::ResumeRound() {
     case CRoundJournal::Found::Round:
         break;
     }
-    if (!BLACK_JACK::CBlackJackRules::CanDeal(mJournal.GetRecord().bet, Credit())) {
+    if (!BLACK_JACK::CBlackJackRules::CanDeal(mJournal.GetRecord().bet, mTable.Credit())) {
         // A journal whose bet the credit before its round could not have covered is not this credit's:
         // its stakes (given back by Load) stay given back, and it is dropped.
         engine::Log::Error("the journal of the round in progress does not fit the stored credit; dropped");
@@ -47,14 +56,14 @@ void CBlackJack::ResumeRound() {
         return;
     }
     // As a Deal of that bet: the stack goes to the spot, and StartGame deals the journal's shoe.
-    if (engine::Scene* scene = GetScene()) {
+    if (scene) {
         scene->SetTimeScale(REPLAY_SPEED);
         mReplayFast = true;
     }
     mBetting.DealResumed(mJournal.GetRecord().bet);
 }
 
-bool CBlackJack::JournalAction(const char* action, bool allowed) {
+bool CRoundReplay::JournalAction(const char* action, bool allowed) {
     if (!allowed)
         return true; // the entry point refuses it, as it would have anyway
     if (mJournal.IsReplaying() && !mReplayFiring) {
@@ -74,7 +83,7 @@ bool CBlackJack::JournalAction(const char* action, bool allowed) {
     return false;
 }
 
-void CBlackJack::RefuseUnsaved(const char* action) {
+void CRoundReplay::RefuseUnsaved(const char* action) {
     // Not in storage, so not played: a restart would undo a step the player had seen.
     engine::Log::Error(std::string("table: ") + action + " refused: the round's journal cannot be saved");
     if (std::string_view(action).starts_with("insurance"))
@@ -83,7 +92,7 @@ void CBlackJack::RefuseUnsaved(const char* action) {
         "Tablora", "Your chips cannot be saved: " + CUserData::GetInstance().GetLastFailure() + ".");
 }
 
-void CBlackJack::DriveReplay() {
+void CRoundReplay::DriveReplay() {
     if (mReplayFast && !mJournal.IsReplaying()) {
         mReplayFast = false;
         CFastPlay::ApplyStored(); // caught up: the player's own speed again
@@ -99,27 +108,27 @@ void CBlackJack::DriveReplay() {
         int32_t button; // -1: the insurance popup's answer
     };
     const Step steps[] = {
-        {"hit", CanHit(), CBlackJackUI::ACTION_HIT},
-        {"stand", CanStand(), CBlackJackUI::ACTION_STAND},
-        {"double", CanDoubleDown(), CBlackJackUI::ACTION_DOUBLE_DOWN},
-        {"split", CanSplit(), CBlackJackUI::ACTION_SPLIT},
-        {"insurance yes", CanAnswerInsurance(), -1},
-        {"insurance no", CanAnswerInsurance(), -1},
+        {"hit", mPlayer.CanHit(), CBlackJackUI::ACTION_HIT},
+        {"stand", mPlayer.CanHit(), CBlackJackUI::ACTION_STAND},
+        {"double", mPlayer.CanDoubleDown(), CBlackJackUI::ACTION_DOUBLE_DOWN},
+        {"split", mPlayer.CanSplit(), CBlackJackUI::ACTION_SPLIT},
+        {"insurance yes", mInsurance.CanAnswer(), -1},
+        {"insurance no", mInsurance.CanAnswer(), -1},
     };
     for (const Step& step : steps) {
         if (*next != step.action)
             continue;
         if (!step.allowed) {
             // The table waits for the player, but not for this: the journal is not this round's.
-            if (CanStand() || CanAnswerInsurance())
+            if (mPlayer.CanHit() || mInsurance.CanAnswer())
                 mJournal.AbandonReplay();
             return;
         }
         mReplayFiring = true;
         if (step.button >= 0) {
-            OnButtonPressed(step.button);
+            mPress(step.button);
         } else if (!UIMANAGER::CUIManager::GetInstance().AnswerInsurance(*next == "insurance yes")) {
-            OnInsuranceResult(*next == "insurance yes"); // no popup to answer through
+            mAnswer(*next == "insurance yes"); // no popup to answer through
         }
         mReplayFiring = false;
         return;
