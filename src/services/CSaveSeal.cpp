@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <span>
-
 #include "G_UTIL/CNumberText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -32,13 +30,6 @@ std::optional<StoredValue> FromJson(const nlohmann::json& j) {
     return std::nullopt;
 }
 
-bool IsLaterKey(std::string_view key) {
-    for (std::string_view later : CSaveSeal::LATER_KEYS)
-        if (later == key)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void CSaveSeal::SetKeyText(const std::optional<std::string>& keyText) {
@@ -61,16 +52,15 @@ CSaveSeal::Values CSaveSeal::SealedValues(const engine::SettingsStore& store) {
     Values values;
     for (std::string_view key : SEALED_KEYS)
         values.emplace_back(std::string(key), store.Get(key));
-    for (std::string_view key : LATER_KEYS)
-        values.emplace_back(std::string(key), store.Get(key));
     return values;
 }
 
 std::string CSaveSeal::Message(uint64_t generation, const Values& values) const {
     // Every value with its kind and length, so that no two different records read as one message.
     std::string m = "tablora seal v1\n" + std::to_string(generation) + "\n";
-    for (const auto& [key, value] : values) {
-        if (!value && IsLaterKey(key))
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto& [key, value] = values[i];
+        if (i >= FIRST_LATER_KEY && !value)
             continue;
         m += key + "=";
         if (!value)
@@ -123,12 +113,10 @@ CSaveSeal::Trust CSaveSeal::Load(engine::SettingsStore& store) {
     if (bytes) {
         const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (doc.is_object()) {
-            for (const auto keys : {std::span<const std::string_view>(SEALED_KEYS),
-                                    std::span<const std::string_view>(LATER_KEYS)})
-                for (std::string_view key : keys) {
-                    const auto it = doc.find(key);
-                    copy.emplace_back(std::string(key), it == doc.end() ? std::nullopt : FromJson(*it));
-                }
+            for (std::string_view key : SEALED_KEYS) {
+                const auto it = doc.find(key);
+                copy.emplace_back(std::string(key), it == doc.end() ? std::nullopt : FromJson(*it));
+            }
             if (const auto it = doc.find(SEAL_KEY); it != doc.end())
                 copySeal = FromJson(*it);
         }

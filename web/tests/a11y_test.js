@@ -61,6 +61,13 @@ async function activate(page, role, name) {
   return el;
 }
 
+// The terms of a first launch, ticked and accepted through the tree.
+async function acceptTerms(page) {
+  await activate(page, "checkbox", "I have read and accept the Terms of Service");
+  await activate(page, "checkbox", "I have read and accept the Privacy Policy");
+  await activate(page, "button", "Accept");
+}
+
 // Every sentence the live regions hold, in the order they were said, read from the accessibility tree.
 async function spoken(page, role) {
   const cdp = await page.createCDPSession();
@@ -190,9 +197,7 @@ test("the accessibility settings through the tree: four colours and 200 % text, 
   const browser = await launch();
   try {
     const page = await open(browser);
-    await activate(page, "checkbox", "I have read and accept the Terms of Service");
-    await activate(page, "checkbox", "I have read and accept the Privacy Policy");
-    await activate(page, "button", "Accept");
+    await acceptTerms(page);
     await activate(page, "button", "Settings");
     await activate(page, "button", "Accessibility");
     await control(page, "button", "Close accessibility");
@@ -233,9 +238,7 @@ test("the table screen through the tree: picked, read and sat at", async () => {
   const browser = await launch();
   try {
     const page = await open(browser);
-    await activate(page, "checkbox", "I have read and accept the Terms of Service");
-    await activate(page, "checkbox", "I have read and accept the Privacy Policy");
-    await activate(page, "button", "Accept");
+    await acceptTerms(page);
     await activate(page, "button", "Table: This table");
     await control(page, "button", "Close tables");
     assert.ok(await page.evaluate(() => (document.activeElement.dataset.id || "").startsWith("popups/tables/")),
