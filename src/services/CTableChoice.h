@@ -18,8 +18,7 @@ public:
     static constexpr const char* TABLE_KEY = "table";
     static constexpr const char* UNREADABLE_KEY = "table_unreadable";
     static constexpr const char* NOTICE =
-        "The table you chose could not be read back, so you sit at this game's own table. Your chips and "
-        "statistics are as they were; pick your table again from TABLES.";
+        "Your table could not be read back, so you sit at this game's own table. Nothing else is lost.";
 
     CTableChoice() = delete;
     // The stored table (see above); notice, when given, is set to NOTICE for an unreadable value.
