@@ -250,7 +250,7 @@ test("the table screen through the tree: picked, read and sat at", async () => {
     await control(page, "button", "Late surrender, change");
     await page.screenshot({ path: path.join(SHOTS, "a11y-tables-844x390.png") });
     await activate(page, "button", "Sit down");
-    await control(page, "button", "Table: Your own table");
+    await control(page, "button", "Table: Eight-deck shoe"); // six-deck shoe, eight decks: the named table
     await run(page, "expect active popups/tables false");
     assert.deepStrictEqual(page.errors, []);
   } finally {
