@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "services/CKeptRecord.h"
 #include "services/CSaveSeal.h"
 #include "services/CUserData.h"
 
@@ -141,17 +142,9 @@ void CRoundStats::Load(engine::SettingsStore* store) {
         LoadOtherTable(*store);
         return;
     }
-    if (!store->HasKey(STORE_KEY))
-        return;
-    std::string reason = "not text";
-    const bool text = store->HoldsString(STORE_KEY);
-    const std::string raw = text ? store->GetString(STORE_KEY) : std::to_string(store->GetInt(STORE_KEY));
-    if (text && FromJson(raw, *this, reason))
-        return;
-    const std::string aside = CSaveSeal::FreeKey(*store, std::string(STORE_KEY) + ".damaged");
-    engine::Log::Error("statistics record unreadable (" + reason +
-                       "): starting empty, the old record kept as \"" + aside + "\"");
-    CUserData::WriteValues(store, {{aside, raw}, {STORE_KEY, std::nullopt}});
+    CKeptRecord::Read(
+        store, STORE_KEY, "statistics record",
+        [this](std::string_view text, std::string& reason) { return FromJson(text, *this, reason); });
 }
 
 void CRoundStats::LoadOtherTable(engine::SettingsStore& store) {

@@ -120,6 +120,23 @@ screenshot $shots/access-settings.png
 SCRIPT
 run access
 
+# The decision drill: a verdict on 11 against a 6 stood on, then three cards to decide on.
+mkdir -p "$data/drill"
+printf '{"tac": 1, "snd": 0}\n' >"$data/drill/settings.json"
+cat >"$script" <<SCRIPT
+wait 1.5
+click top/menu_btn
+click popups/setting/drillbtn
+drill C5 H6 D6
+key s
+wait 0.1
+drill S2 H3 C4 D6
+wait 0.5
+expect text popups/setting/drill/tally Right 0 of 1: hard 0 of 1, soft 0 of 0, pairs 0 of 0
+screenshot $shots/drill.png
+SCRIPT
+run drill
+
 # A first launch: the terms dialog.
 mkdir -p "$data/terms"
 printf '{"snd": 0}\n' >"$data/terms/settings.json"

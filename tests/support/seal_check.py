@@ -8,7 +8,7 @@ import json
 import sys
 
 KEYS = ["uc", "round", "round_staked", "refill_wait", "stats", "iap_credited", "fairness"]
-LATER_KEYS = ["table", "stats_tables"]
+LATER_KEYS = ["drill", "table", "stats_tables"]
 
 key = open(sys.argv[1]).read().split()[0].encode()
 seal_key = hmac.new(key, b"Tablora seal v1", hashlib.sha256).digest()

@@ -695,10 +695,31 @@ void popups() {
     button("setting/sealon", 260, 72, kGreen, "DECK SEAL ON");
     button("setting/sealoff", 260, 72, kGrey, "DECK SEAL OFF");
     button("setting/statsbtn", 260, 72, kBlue, "STATISTICS");
-    button("setting/termsbtn", 260, 60, kBlue, "TERMS");
+    // the last row holds three: the terms, accessibility and the decision drill
+    button("setting/termsbtn", 176, 60, kBlue, "TERMS");
     panel("setting/rulespanel", 1000, 660, "HOW TO PLAY");
     // accessibility: the page behind its button, and the faces of its three switches
-    button("setting/accessbtn", 260, 60, kBlue, "ACCESSIBILITY");
+    button("setting/accessbtn", 176, 60, kBlue, "ACCESSIBILITY");
+    button("setting/drillbtn", 176, 60, kBlue, "DRILL");
+    // the decision drill: its page and the five plays, each with its pressed and disabled faces
+    panel("drill/panel", 1100, 660, "DECISION DRILL");
+    // the drill's tally in the statistics: a button beside the title and its page
+    button("stats/drillbtn", 220, 60, kBlue, "DRILL TALLY");
+    panel("stats/drillpanel", 1000, 600, "DRILL TALLY");
+    {
+        struct B {
+            const char* name;
+            const char* label;
+            Rgb colour;
+        };
+        const B plays[] = {{"hit", "HIT", kGreen},
+                           {"stand", "STAND", kRed},
+                           {"double", "DOUBLE", kAmber},
+                           {"split", "SPLIT", kBlue},
+                           {"surrender", "SURRENDER", kWine}};
+        for (const B& b : plays)
+            stateButton("drill/" + std::string(b.name), 188, 72, b.colour, b.label, 26);
+    }
     panel("setting/accesspanel", 760, 600, "ACCESSIBILITY");
     button("setting/deck2", 320, 72, kGrey, "FOUR COLOURS OFF");
     button("setting/deck4", 320, 72, kGreen, "FOUR COLOURS ON");

@@ -151,6 +151,37 @@ test("a whole round played through the accessibility tree, told in the live regi
   }
 });
 
+test("the decision drill through the tree and the keys: each verdict said, no chip moved", async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser);
+    await activate(page, "checkbox", "I have read and accept the Terms of Service");
+    await activate(page, "checkbox", "I have read and accept the Privacy Policy");
+    await activate(page, "button", "Accept");
+    await activate(page, "button", "Settings");
+    await activate(page, "button", "Decision drill");
+    await control(page, "button", "Close the drill");
+    assert.ok(await page.evaluate(() => (document.activeElement.dataset.id || "").startsWith("popups/setting/drill/")),
+              "the drill has the focus");
+    await run(page, "drill C5 H6 D6"); // 11 against a 6 (a test hook); answered through the tree
+    await page.waitForFunction(() => {
+      const el = document.querySelector('#a11y [data-id="popups/setting/drill/surrender"]');
+      return el && el.getAttribute("aria-disabled") === "true";
+    }, { timeout: 5000 }); // this table has no surrender: its button is there, dark
+    await activate(page, "button", "Stand");
+    await untilSaid(page, "log", "Double Down was better by 0.90 of your bet. You have ");
+    await run(page, "drill S2 H3 C4 D6");
+    await page.keyboard.press("h");
+    await untilSaid(page, "log", "Right: Hit. You have ");
+    await run(page, "expect text popups/setting/drill/tally Right 1 of 2: hard 1 of 2, soft 0 of 0, pairs 0 of 0");
+    await run(page, "expect credit 1000");
+    await page.screenshot({ path: path.join(SHOTS, "a11y-drill.png") });
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 // Frames drawn from the tap on Deal until the player may act.
 async function dealFrames(page) {
   await run(page, "click /TermCanvas/term/checkTerm");

@@ -1,7 +1,7 @@
 // The game's own work in each animation frame (the time inside the browser's callback, recorded by the
 // page in window.tabloraFrameWork) with the CPU throttled 4x, as on a mid-range phone, over a plain
-// round, a split and an insurance offer, played by the page's test hooks (a test build). Goals: no frame
-// over 16 ms, the 95th percentile at most 4 ms.
+// round, a split, an insurance offer and four decisions of the decision drill, played by the page's test
+// hooks (a test build). Goals: no frame over 16 ms, the 95th percentile at most 4 ms.
 //   node frame_bench.js   (the page at $TABLORA_WEB_URL); BENCH=1 scripts/test-web runs it after bench.js
 // Exports measureRounds for the page test, which holds the page to the same goals.
 const fs = require("node:fs");
@@ -25,6 +25,12 @@ const ROUNDS = {
   insurance: ["shoe S9 DA S8 D7", "click gameButton/rebet", "wait 0.5", "click gameButton/dealregame", "wait 7",
               "expect active popups/insurance true", "click popups/insurance/no_btn", "wait 1",
               "expect state GS_PLAYER_STEP", "click gameButton/stand", "wait 8", "expect state GS_IDLE"],
+  // The decision drill: its first decision dealt and valued on the tap that opens it, each next one on a
+  // frame of its own while a hand is shown.
+  drill: ["click top/menu_btn", "wait 0.5", "click popups/setting/drillbtn", "wait 1", "click popups/setting/drill/stand",
+          "wait 1", "click popups/setting/drill/hit", "wait 1", "click popups/setting/drill/stand", "wait 1",
+          "click popups/setting/drill/hit", "wait 1", "click popups/setting/drill/closebtn",
+          "click popups/setting/closebtn", "wait 0.5"],
 };
 
 async function launch() {
@@ -91,7 +97,7 @@ async function main() {
       console.log(`run ${r + 1}, CPU throttled 4x:`);
       for (const [name, ms] of Object.entries(rounds)) console.log("  " + line(name, summary(ms)));
       const s = summary(all);
-      console.log("  " + line("all three", s) + ` (goals: none over ${GOAL_MAX_MS} ms, 95th percentile ${GOAL_P95_MS} ms)`);
+      console.log("  " + line("all rounds", s) + ` (goals: none over ${GOAL_MAX_MS} ms, 95th percentile ${GOAL_P95_MS} ms)`);
       ok = ok && s.max <= GOAL_MAX_MS && s.p95 <= GOAL_P95_MS;
     } finally {
       await browser.close();

@@ -4,15 +4,22 @@
 #include "engine/core/Scene.h"
 #include "game/access/CNodeTap.h"
 
+namespace {
+const std::string DRILL = "popups/setting/drill/";
+}
+
 std::vector<std::string> CKeyboardPlay::ButtonsFor(const std::string& key) {
+    // The table's buttons, else the drill's (only one of them can be reached at a time).
     if (key == "h")
-        return {"gameButton/hit"};
+        return {"gameButton/hit", DRILL + "hit"};
     if (key == "s")
-        return {"gameButton/stand"};
+        return {"gameButton/stand", DRILL + "stand"};
     if (key == "d")
-        return {"gameButton/doubledown"};
+        return {"gameButton/doubledown", DRILL + "double"};
     if (key == "p")
-        return {"gameButton/split"};
+        return {"gameButton/split", DRILL + "split"};
+    if (key == "r")
+        return {DRILL + "surrender"};
     if (key == "space" || key == "enter")
         return {"popups/msgbox/okbtn", "popups/tables/sit", "gameButton/deal", "gameButton/dealregame",
                 "gameButton/rebet"};

@@ -12,6 +12,7 @@
 #include "frame/CUIUtil.h"
 #include "game/table/CBlackJack.h"
 #include "game/table/presentation/CBlackJackUI.h"
+#include "services/CDrillTally.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -114,6 +115,7 @@ bool CTableWatch::ShowFairness(bool on) {
 void CTableWatch::Awake() {
     mInstance = this;
     CRoundStats::GetInstance().Load(engine::SettingsStore::Current());
+    CDrillTally::GetInstance().Load(engine::SettingsStore::Current());
     Attach();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "frame/CUIUtil.h"
 #include "game/coach/CTableWatch.h"
+#include "game/popups/CUIDrill.h"
 #include "game/popups/CUIStats.h"
 #include "game/popups/CUISupport.h"
 #include "game/popups/CUITerm.h"
@@ -87,6 +88,7 @@ void CUISetting::Init() {
     CUIUtil::AddButtonListener(self, "rulesbtn", engine::Bind(this, &CUISetting::OnClickRules));
     CUIUtil::AddButtonListener(self, "rules/closebtn", engine::Bind(this, &CUISetting::OnClickRulesClose));
     CUIUtil::AddButtonListener(self, "accessbtn", engine::Bind(this, &CUISetting::OnClickAccess));
+    CUIUtil::AddButtonListener(self, "drillbtn", engine::Bind(this, &CUISetting::OnClickDrill));
     UpdateStatus();
 }
 
@@ -103,13 +105,18 @@ void CUISetting::Open() {
 void CUISetting::Close() {
     CUIUtil::Show(mRules.Get(), false);
     CUIUtil::Show(GetNode()->Find("access"), false);
+    if (CUIDrill* drill = Drill())
+        drill->Close();
     Show(false);
 }
 
 void CUISetting::CloseTop() {
     engine::Node* access = GetNode()->Find("access");
+    CUIDrill* drill = Drill();
     if (IsRulesShown())
         OnClickRulesClose();
+    else if (drill && drill->IsShown())
+        drill->Close();
     else if (access && access->IsActiveSelf())
         CUIUtil::Show(access, false);
     else
@@ -118,6 +125,17 @@ void CUISetting::CloseTop() {
 
 void CUISetting::OnClickAccess() {
     CUIUtil::Show(GetNode()->Find("access"), true);
+}
+
+CUIDrill* CUISetting::Drill() const {
+    const engine::Node* node = GetNode()->Find("drill");
+    return node ? node->GetComponent<CUIDrill>() : nullptr;
+}
+
+void CUISetting::OnClickDrill() {
+    CUIDrill* drill = Drill();
+    if (drill && !drill->Open())
+        UIMANAGER::CUIManager::GetInstance().OpenMsgBox("Drill", DRILL_IN_ROUND_TEXT);
 }
 
 // The switch shows what is on now; a tap turns it the other way.

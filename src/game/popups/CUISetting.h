@@ -23,6 +23,7 @@
 namespace engine {
 class Node;
 }
+class CUIDrill;
 
 class CUISetting : public engine::Component {
 public:
@@ -60,6 +61,10 @@ public:
     void OnClickRules();
     // The accessibility page ("access", CUIAccess): deck colours, text size, calm motion.
     void OnClickAccess();
+    // The decision drill ("drill", CUIDrill), between rounds only; in a round the message box says so.
+    void OnClickDrill();
+    static constexpr const char* DRILL_IN_ROUND_TEXT =
+        "The drill opens between rounds: finish this round first.";
     void OnClickRulesClose();
     bool IsRulesShown() const;
     // The back key: closes the rules when they are up, else the panel.
@@ -76,6 +81,7 @@ public:
     void OnDestroy() override;
 
 private:
+    CUIDrill* Drill() const;
     static void StoreSound(bool on);
     static void StoreMusic(bool on);
     static void SetFastPlay(bool on);

@@ -2,6 +2,7 @@
 
 #include "BLACK_JACK/CBJCardInfo.h"
 #include "BLACK_JACK/CCardNames.h"
+#include "BLACK_JACK/CDecisionDrill.h"
 #include "BLACK_JACK/CFairnessProof.h"
 #include "BLACK_JACK/CTableMenu.h"
 #include "engine/core/Bind.h"
@@ -11,12 +12,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/CUIUtil.h"
+#include "services/CDrillTally.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
 #include "services/UIMANAGER/CUIManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 constexpr float PI = 3.14159265358979f;
@@ -42,6 +45,10 @@ void CUIStats::Init() {
     engine::Node* self = GetNode();
     mChart = self->Find("chart");
     CUIUtil::AddButtonListener(self, "closebtn", engine::Bind(this, &CUIStats::OnClickClose));
+    CUIUtil::AddButtonListener(self, "drillbtn", engine::Bind(this, &CUIStats::OnClickDrill));
+    CUIUtil::AddButtonListener(self, "drillPage/closebtn", engine::Guard(this, [this] {
+                                   CUIUtil::Show(GetNode()->Find("drillPage"), false);
+                               }));
 }
 
 void CUIStats::Open() {
@@ -55,7 +62,47 @@ void CUIStats::Open() {
 }
 
 void CUIStats::Close() {
+    CUIUtil::Show(GetNode()->Find("drillPage"), false);
     Show(false);
+}
+
+void CUIStats::CloseTop() {
+    engine::Node* page = GetNode()->Find("drillPage");
+    if (page && page->IsActiveSelf())
+        CUIUtil::Show(page, false);
+    else
+        Close();
+}
+
+void CUIStats::OnClickDrill() {
+    SetText(GetNode(), "drillPage/text", DrillText());
+    CUIUtil::Show(GetNode()->Find("drillPage"), true);
+}
+
+std::string CUIStats::DrillText() {
+    const CDrillTally& t = CDrillTally::GetInstance();
+    if (t.Decisions() == 0)
+        return "No drill decisions yet. Settings, DRILL: one hand after another, each judged by the coach.";
+    auto percent = [&](int32_t kind) { return std::to_string(std::lround(t.Accuracy(kind) * 100)) + " %"; };
+    std::string s = "Right " + percent(-1) + " of " + std::to_string(t.Decisions()) + " decisions\n";
+    const char* kinds[CDrillTally::KINDS] = {"Hard hands", "Soft hands", "Pairs"};
+    for (int32_t k = 0; k < CDrillTally::KINDS; ++k) {
+        const auto n = t.decisions[static_cast<size_t>(k)];
+        s += std::string(kinds[k]) + ": " +
+             (n == 0 ? std::string("none yet")
+                     : percent(k) + " (" + std::to_string(t.right[static_cast<size_t>(k)]) + " of " +
+                           std::to_string(n) + ")") +
+             "\n";
+    }
+    s += t.costliest.empty() ? "No mistakes yet.\n" : "The costliest mistakes:\n";
+    for (const CDrillTally::Mistake& m : t.costliest) {
+        char cost[16];
+        std::snprintf(cost, sizeof cost, "%.2f", m.cost);
+        s += BLACK_JACK::CCardNames::Join(m.hand) + " against " + BLACK_JACK::CCardNames::Join({m.dealerUp}) +
+             ": " + BLACK_JACK::CDecisionDrill::ActionWord(m.choice) + ", " +
+             BLACK_JACK::CDecisionDrill::ActionWord(m.best) + " better by " + cost + " of the bet\n";
+    }
+    return s;
 }
 
 void CUIStats::Show(bool visible) {

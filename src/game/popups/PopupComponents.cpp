@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "BLACK_JACK/CCardNames.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Node.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/popups/CFreeChips.h"
 #include "game/popups/CInsurancePop.h"
 #include "game/popups/CTablePlaque.h"
 #include "game/popups/CUIAccess.h"
+#include "game/popups/CUIDrill.h"
 #include "game/popups/CUIMsgBox.h"
 #include "game/popups/CUISetting.h"
 #include "game/popups/CUIStats.h"
@@ -47,6 +50,7 @@ void RegisterPopupComponents(engine::ComponentRegistry& r) {
     r.Register<CInsurancePop>("CInsurancePop");
     r.Register<CUISetting>("CUISetting");
     r.Register<CUIAccess>("CUIAccess");
+    r.Register<CUIDrill>("CUIDrill");
     r.Register<CUIStats>("CUIStats");
     r.Register<CUIShop>("CUIShop");
     r.Register<CUISupport>("CUISupport");
@@ -80,4 +84,32 @@ void AddPopupScriptCommands(engine::ScriptRunner& script) {
         }
         return true;
     });
+#ifdef TABLORA_TESTING
+    // drill CARD... UP: the open drill shows this decision (the player's cards, then the dealer's up card).
+    script.AddCommand("drill", [](const engine::ScriptRunner::Line& line, std::string& error) {
+        std::vector<int32_t> cards;
+        for (const std::string& name : line.args) {
+            const int32_t code = BLACK_JACK::CCardNames::CodeOf(name);
+            if (code < 0) {
+                error = "drill: no card named '" + name + "'";
+                return false;
+            }
+            cards.push_back(code);
+        }
+        if (cards.size() < 3) {
+            error = "drill needs the hand's cards and the dealer's up card (drill S10 H6 DK)";
+            return false;
+        }
+        const CUISetting* setting = UIMANAGER::CUIManager::GetInstance().GetSetting();
+        engine::Node* node = setting ? setting->GetNode()->Find("drill") : nullptr;
+        CUIDrill* drill = node ? node->GetComponent<CUIDrill>() : nullptr;
+        if (!drill || !drill->IsShown()) {
+            error = "the drill is not shown";
+            return false;
+        }
+        const int32_t up = cards.back();
+        cards.pop_back();
+        return drill->ShowDecision(cards, up, error);
+    });
+#endif
 }

@@ -42,6 +42,7 @@ const char* const kToPlayerTurn =
     "click /TermCanvas/term/checkTerm\nclick /TermCanvas/term/checkCondition\n"
     "click /TermCanvas/term/ok_btn\ntick 2\n"
     "set credit 0\ntick 2\nclick freechips/panel/claim\ntick 2\n"
+    "click top/menu_btn\nclick popups/setting/drillbtn\nkey s\ntick 3\nkey back\nkey back\ntick 2\n"
     "set credit 5000\n"
     "shoe SK D9 S9 D8\nclick betting/bet1/bet3\nclick gameButton/deal\nwait 6\n"
     "click gameButton/stand\nwait 12\nexpect state GS_IDLE\nexpect credit 5100\n"
@@ -247,7 +248,8 @@ TEST_F(Tamper, NoFileHoldsTheCardsToComeInClear) {
 }
 
 // The seal is what docs/saves.md says it is: recomputed from its documented form by Python's own hmac,
-// under the key derived from the key text, for the settings file and for its copy.
+// under the key derived from the key text, for the settings file and for its copy (both holding a drill
+// tally, the key that is sealed only while it is there).
 TEST_F(Tamper, TheSealRecomputesFromItsDocumentedForm) {
     const fs::path script = sDir->Path() / "seal.py";
     std::ofstream(script)
@@ -258,9 +260,12 @@ TEST_F(Tamper, TheSealRecomputesFromItsDocumentedForm) {
            "    d = json.load(open(path))\n"
            "    v1, gen, mac = d['seal'].split()\n"
            "    m = 'tablora seal v1\\n' + gen + '\\n'\n"
+           "    assert 'drill' in d, 'a drill tally to seal'\n"
            "    for k in ['uc', 'round', 'round_staked', 'refill_wait', 'stats', 'iap_credited',"
-           " 'fairness']:\n"
+           " 'fairness', 'drill']:\n"
            "        v = d.get(k)\n"
+           "        if k == 'drill' and v is None:\n"
+           "            continue\n"
            "        m += k + '=' + ('-' if v is None else 's%d:%s' % (len(v.encode()), v)"
            " if isinstance(v, str) else 'i%d' % v) + '\\n'\n"
            "    assert v1 == 'v1' and hmac.new(seal_key, m.encode(), hashlib.sha256).hexdigest() == mac"

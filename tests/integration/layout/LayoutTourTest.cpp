@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "BLACK_JACK/CBJCardInfo.h"
+#include "BLACK_JACK/CCardNames.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/iap/DesktopStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SettingsStore.h"
 #include "game/CGameSession.h"
+#include "game/popups/CUIDrill.h"
 #include "game/table/CBlackJack.h"
 #include "integration/layout/DrawnLayout.h"
 #include "support/TestDir.h"
@@ -90,6 +93,40 @@ protected:
             ADD_FAILURE() << "screen " << screen << ":" << out.str();
     }
     CBlackJack* Table() { return CBlackJack::GetInstance(); }
+    // The drill with its longest lines: mistakes of every kind (the costliest listed in the statistics),
+    // a verdict naming the longest play, three cards on screen; then the statistics' drill page.
+    void Drill() {
+        engine::Node* node = t.scene().Find("UICanvas/popups/setting/drill");
+        CUIDrill* drill = node ? node->GetComponent<CUIDrill>() : nullptr;
+        ASSERT_NE(drill, nullptr);
+        const std::pair<const char*, const char*> wrong[] = {
+            {"S10 HK D6", "click popups/setting/drill/split"},
+            {"SA H7 D9", "key s"},
+            {"S8 H8 DK", "key s"},
+            {"S2 H3 C4 D6", "key s"},
+            {"C5 H6 D6", "key s"}};
+        for (const auto& [cards, input] : wrong) {
+            std::vector<int32_t> codes;
+            std::string error;
+            ASSERT_TRUE(BLACK_JACK::CCardNames::Parse(cards, codes, error)) << error;
+            const int32_t up = codes.back();
+            codes.pop_back();
+            ASSERT_TRUE(drill->ShowDecision(codes, up, error)) << error;
+            Run(std::string(input) + "\nwait 0.1\n");
+        }
+        std::string error;
+        ASSERT_TRUE(drill->ShowDecision({BLACK_JACK::CBJCardInfo::SPADE2, BLACK_JACK::CBJCardInfo::HEART3,
+                                         BLACK_JACK::CBJCardInfo::CLOVER4},
+                                        BLACK_JACK::CBJCardInfo::DIA6, error))
+            << error;
+        Run("wait 0.3\n");
+        Check("the drill's verdict, three cards");
+        Run("click popups/setting/drill/closebtn\nclick popups/setting/statsbtn\nclick "
+            "popups/stats/drillbtn\n"
+            "wait 0.3\n");
+        Check("the drill's tally in the statistics");
+        Run("click popups/stats/drillPage/closebtn\nwait 0.3\n"); // the tour goes on from the statistics
+    }
     void Until(int32_t state, double seconds = 30) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && Table()->GetGameStatus() != state; ++i)
             t.Step();
@@ -139,6 +176,12 @@ TEST_P(LayoutTour, NothingLiesOnTopOfAnythingElse) {
     Check("how to play");
     Run("key back\nclick popups/setting/statsbtn\nwait 0.3\n");
     Check("statistics");
+    Run("click popups/stats/drillbtn\nwait 0.3\n");
+    Check("the drill's tally, empty");
+    Run("click popups/stats/drillPage/closebtn\nclick top/home_btn\nclick top/menu_btn\n"
+        "click popups/setting/drillbtn\nwait 0.3\n");
+    Check("the drill");
+    Drill();
     Run("click top/home_btn\nclick tableplaque\nwait 0.3\n");
     Check("the table screen");
     // The longest words: double on 11 or less without an ace, this table's split rules.
