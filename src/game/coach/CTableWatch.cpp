@@ -116,34 +116,14 @@ void CTableWatch::Awake() {
     mInstance = this;
     CRoundStats::GetInstance().Load(engine::SettingsStore::Current());
     CDrillTally::GetInstance().Load(engine::SettingsStore::Current());
-    Attach();
+    mTable.Attach();
 }
 
 void CTableWatch::OnDestroy() {
     SavePending(true);
-    if (CBlackJack* table = mTable.Get()) {
-        table->RoundEvent().Remove(mRoundListener);
-        table->ActionChosen().Remove(mActionListener);
-        table->Settled().Remove(mSettledListener);
-        table->InsuranceAnswered().Remove(mInsuranceListener);
-    }
+    mTable.Detach();
     if (mInstance == this)
         mInstance = nullptr;
-}
-
-bool CTableWatch::Attach() {
-    if (mTable)
-        return true;
-    CBlackJack* table = CBlackJack::GetInstance();
-    if (!table)
-        return false;
-    mTable = table;
-    mRoundListener = table->RoundEvent().Add(engine::Bind(this, &CTableWatch::OnRoundEvent));
-    mActionListener = table->ActionChosen().Add(engine::Bind(this, &CTableWatch::OnActionChosen));
-    mSettledListener = table->Settled().Add(engine::Bind(this, &CTableWatch::OnSettled));
-    mInsuranceListener =
-        table->InsuranceAnswered().Add(engine::Bind(this, &CTableWatch::OnInsuranceAnswered));
-    return true;
 }
 
 void CTableWatch::SetUIRoot(engine::Node* uiRoot) {
@@ -275,7 +255,7 @@ void CTableWatch::Update() {
         mCoachPrepared = true;
     }
     SavePending(false);
-    if (!mTable && !Attach())
+    if (!mTable.Attach())
         return;
     UpdateMarker();
 }
