@@ -4,9 +4,14 @@
 #include "BLACK_JACK/CFairnessProof.h"
 #include "BLACK_JACK/CStrategyCoach.h"
 #include "BLACK_JACK/CTableRules.h"
+#include "G_UTIL/CTextResource.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "services/CFairnessLog.h"
 #include "services/CRoundStats.h"
+#include "services/CSaveSeal.h"
+#include "services/CUserData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -96,22 +101,65 @@ int HouseEdge(const BLACK_JACK::CTableRules& rules, bool showRules) {
     return 0;
 }
 
-// The data folder's store, read only: nothing is written and nothing kept aside by a tool.
-bool OpenStore(const std::string& dataDir, std::unique_ptr<engine::SettingsStore>& store) {
+// The data folder's store, read only (nothing is written and nothing kept aside by a tool), with its seal
+// checked as the game checks it at start (CSaveSeal::Load, in memory only): the store is left holding the
+// values the game would stand on, so a value changed outside the game is never printed. Null, with a line
+// saying why, when there is nothing to print (no folder; no key text, so no check). status: what the tool
+// exits with, 0 when the values are the settings file's own, 1 when the seal did not hold (a line says
+// so; what the game goes on from is printed: the copy's values, or none).
+std::unique_ptr<engine::SettingsStore> OpenSealedStore(const std::string& dataDir,
+                                                       const std::string& assetDir, int& status) {
+    status = 1;
     std::error_code ec;
     if (dataDir.empty() || !std::filesystem::is_directory(dataDir, ec)) {
         std::cerr << "tablora: no data folder " << (dataDir.empty() ? "" : dataDir + " ")
                   << "(use --data-dir DIR)\n";
-        return false;
+        return nullptr;
     }
-    store = std::make_unique<engine::SettingsStore>(dataDir);
-    return true;
+    CSaveSeal seal;
+    {
+        engine::ResourceLoader resources(assetDir);
+        auto previous = G_UTIL::CTextResource::SetReader(
+            [&resources](const std::string& path) { return resources.LoadText(path); });
+        seal.SetKeyText(CUserData::LoadKeyText());
+        G_UTIL::CTextResource::SetReader(std::move(previous));
+    }
+    if (!seal.HasKey()) {
+        std::cerr << "tablora: the saved values' seal cannot be checked: the game's key text (kinfo) is "
+                     "not in "
+                  << assetDir << " (use --assets DIR)\n";
+        return nullptr;
+    }
+    auto store = std::make_unique<engine::SettingsStore>(dataDir);
+    CSaveSeal::Trust trust;
+    {
+        engine::LogCapture quiet; // the game's own lines speak of keeping values aside: a tool keeps none
+        trust = seal.Load(*store);
+    }
+    switch (trust) {
+    case CSaveSeal::Trust::FromCopy:
+        std::cerr << "tablora: the saved game was changed or damaged outside Tablora (its values do not "
+                     "match their seal); shown from its second copy, which the game goes on from\n";
+        break;
+    case CSaveSeal::Trust::StartedOver:
+        std::cerr << "tablora: the saved game was changed outside Tablora (its values do not match their "
+                     "seal) and no sound copy of it was left; the game starts the statistics and the "
+                     "fairness records over, so none are shown\n";
+        break;
+    case CSaveSeal::Trust::Fresh:
+    case CSaveSeal::Trust::Sealed:
+    case CSaveSeal::Trust::Unsealed: // an earlier version's file: the game believes these as they are
+        status = 0;
+        break;
+    }
+    return store;
 }
 
-int Stats(const std::string& dataDir) {
-    std::unique_ptr<engine::SettingsStore> store;
-    if (!OpenStore(dataDir, store))
-        return 1;
+int Stats(const std::string& dataDir, const std::string& assetDir) {
+    int status = 1;
+    const auto store = OpenSealedStore(dataDir, assetDir, status);
+    if (!store)
+        return status;
     CRoundStats stats;
     if (store->HasKey(CRoundStats::STORE_KEY)) {
         std::string reason = "not text";
@@ -123,16 +171,17 @@ int Stats(const std::string& dataDir) {
         }
     }
     std::cout << stats.ToJson() << "\n";
-    return 0;
+    return status;
 }
 
-int FairnessLog(const std::string& dataDir) {
-    std::unique_ptr<engine::SettingsStore> store;
-    if (!OpenStore(dataDir, store))
-        return 1;
+int FairnessLog(const std::string& dataDir, const std::string& assetDir) {
+    int status = 1;
+    const auto store = OpenSealedStore(dataDir, assetDir, status);
+    if (!store)
+        return status;
     for (const std::string& line : CFairnessLog::Read(store.get()))
         std::cout << line << "\n";
-    return 0;
+    return status;
 }
 
 int VerifyRound(const std::string& line) {
@@ -163,8 +212,8 @@ int RunCommandLineTool(const Options& o, const std::function<std::string()>& dat
     if (o.houseEdge)
         return HouseEdge(CoachRules(o), o.rulesGiven);
     if (o.stats)
-        return Stats(dataDir());
+        return Stats(dataDir(), o.assetDir);
     if (o.fairnessLog)
-        return FairnessLog(dataDir());
+        return FairnessLog(dataDir(), o.assetDir);
     return VerifyRound(o.verifyRound);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The options that print something and exit instead of starting the game: --advise, --house-edge,
-// --stats, --fairness-log, --verify-round.
+// --stats, --fairness-log, --verify-round. The readers of the saves check their seal as the game does.
 #include <functional>
 #include <string>
 

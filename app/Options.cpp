@@ -84,6 +84,7 @@ const char* UsageText() {
            "  --rules \"KEY=VALUE ...\"  or any table's rules, e.g. \"decks=6 dealer=h17 surrender=late\"\n"
            "  --stats                the kept statistics as JSON (of --data-dir)\n"
            "  --fairness-log         the kept fairness records, oldest first (of --data-dir)\n"
+           "                         (both check the seal: exit 1 when it fails, see docs/saves.md)\n"
            "  --verify-round LINE    check one fairness record: exit 0 when it holds, 1 with the reason\n"
 #ifdef TABLORA_TESTING
            "test builds:\n"

@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (opt.assetDir.empty())
+        opt.assetDir = DefaultAssetDir(ExeDir()); // the tools that read saves check them with its key
     if (HasCommandLineTool(opt))
         return RunCommandLineTool(opt, [&] {
             std::string why;
@@ -100,8 +102,6 @@ int main(int argc, char** argv) {
         });
     if (!opt.logFile.empty() && !engine::Log::SetFile(opt.logFile))
         std::cerr << "tablora: cannot write log file " << opt.logFile << "\n";
-    if (opt.assetDir.empty())
-        opt.assetDir = DefaultAssetDir(ExeDir());
     if (opt.dataDir.empty()) {
         std::string why;
         opt.dataDir = DefaultDataDir(why);

@@ -19,8 +19,6 @@ constexpr int32_t MAX_MULT = 16;
 // Bit offsets of each rank's count in a shoe key: six bits for the aces to nines (at most 32 in eight
 // decks), eight for the tens (at most 128).
 constexpr std::array<int32_t, CStrategyCoach::RANKS> SHIFT = {0, 6, 12, 18, 24, 30, 36, 42, 48, 54};
-// A full cache is dropped rather than grown for ever: a few rounds' worth is what pays.
-constexpr size_t CACHE_LIMIT = 2'000'000;
 
 int32_t Value(int32_t rank) {
     return rank == ACE ? 1 : rank + 1;

@@ -15,6 +15,7 @@
 //
 // Results are memoised by shoe composition, so the caches stay valid across rounds; not thread-safe.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -89,6 +90,10 @@ public:
 
     // "stand", "hit", "double", "split", "surrender"; "" for anything else.
     static const char* ActionName(int32_t action);
+    // Each cache holds at most this many values: a full one is dropped rather than grown, so a long
+    // session's memory stays bounded (a phone's). It holds the largest working set, the whole-shoe return
+    // of eight decks, with room to spare; what pays across rounds is far smaller (docs/benchmarks.md).
+    static constexpr size_t CACHE_LIMIT = size_t{1} << 17;
     // Forgets every cached value (benchmarks of a cold start).
     void ClearCache();
     size_t DealerCacheSize() const { return mDealerCache.size(); }

@@ -118,15 +118,21 @@ CUserData& CUserData::Init() {
     // Single-precision product, truncated: a mask between 0 and just under 10^11.
     Remask(static_cast<int64_t>(CRandomUtil::GetValue() * 1e11f));
 
-    G_UTIL::CStringParser parser;
-    if (!parser.LoadResourceUTF8("kinfo", false))
+    mKeyInfo = LoadKeyText();
+    if (!mKeyInfo)
         engine::Log::Error("kinfo not found");
-    mKeyInfo = parser.GetString();
     mSeal.SetKeyText(mKeyInfo);
     if (mKeyInfo && mKeyInfo->size() != 16 && mKeyInfo->size() != 24 && mKeyInfo->size() != 32)
         engine::Log::Error(
             "kinfo key text is not 16, 24 or 32 bytes; stored credits cannot be read or written");
     return *this;
+}
+
+std::optional<std::string> CUserData::LoadKeyText() {
+    G_UTIL::CStringParser parser;
+    if (!parser.LoadResourceUTF8("kinfo", false))
+        return std::nullopt;
+    return parser.GetString();
 }
 
 void CUserData::Remask(int64_t mask) {

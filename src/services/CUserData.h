@@ -53,6 +53,8 @@ public:
 
     // Draws the mask and reads the key text; logs "kinfo not found" when the resource is missing.
     CUserData& Init();
+    // The game's key text: the first word of the packaged resource "kinfo"; none when it is missing.
+    static std::optional<std::string> LoadKeyText();
     // Reads credit and terms flag; never writes.
     void Load();
     // Writes the credit under "uc" (write-through); true when the settings file now holds it. Refuses,

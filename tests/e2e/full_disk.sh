@@ -3,22 +3,9 @@
 # deal is refused with the reason on screen and nothing is staked; a pack bought on the desktop store
 # (whose record lives outside the full disk, as a phone's store does) is not confirmed and stays pending;
 # after space is freed the next start delivers it once; no chip is gained or lost across the restarts.
-# Mounting needs root: skipped (exit 77) otherwise.
+# Mounting needs root: skipped (exit 77) otherwise (full_disk_setup.sh).
 set -eu
-game=$(realpath "$1")
-check=$(realpath "$2")
-mkdir -p "$3"
-shots=$(realpath "$3")
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting a tmpfs needs root"; exit 77; }
-work=$(mktemp -d)
-data="$work/data"
-mkdir -p "$data"
-cleanup() {
-    umount "$data" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mount -t tmpfs -o size=64k tmpfs "$data" 2>/dev/null || { echo "SKIP: cannot mount a tmpfs here"; exit 77; }
+. "$(dirname "$(realpath "$0")")/full_disk_setup.sh"
 
 run() { # run NAME: plays $work/NAME.txt in the window; fails on a script failure
     "$game" --data-dir "$data" --store-file "$work/purchases.json" --script "$work/$1.txt" >"$work/$1.log" 2>&1 ||
@@ -42,7 +29,7 @@ run won
 
 # 2. The disk is full: no stake is taken, and the pack is neither confirmed nor lost. (The won round left
 # its bet kept, so the table opens on the REBET layout: DEAL is dealregame.)
-dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null || true
+fill_disk
 cat >"$work/full.txt" <<S
 wait 1
 click betting/bet1/bet3
@@ -68,7 +55,7 @@ run full
 grep -q '"receipt"' "$work/purchases.json" || { echo "the purchase is not pending with the store"; exit 1; }
 
 # 3. Space freed: the pending pack is delivered at start, once; the table plays again.
-rm -f "$data/filler"
+free_disk
 cat >"$work/freed.txt" <<S
 wait 1.5
 expect msgbox Shop | A purchase from before has been added: 6,000 chips.\nThank you.

@@ -4,24 +4,9 @@
 # written are refused on screen ("Your chips cannot be saved"), no card shown and no stake taken in memory
 # only. The game is then killed, space freed, and started again: the round resumes as storage holds it,
 # before the refused step, and the credit is what the refused step leaves.
-# Mounting needs root: skipped (exit 77) otherwise.
+# Mounting needs root: skipped (exit 77) otherwise (full_disk_setup.sh).
 set -eu
-game=$(realpath "$1")
-check=$(realpath "$2")
-mkdir -p "$3"
-shots=$(realpath "$3")
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting a tmpfs needs root"; exit 77; }
-work=$(mktemp -d)
-data="$work/data"
-mkdir -p "$data"
-pid=
-cleanup() {
-    [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true
-    umount "$data" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mount -t tmpfs -o size=64k tmpfs "$data" 2>/dev/null || { echo "SKIP: cannot mount a tmpfs here"; exit 77; }
+. "$(dirname "$(realpath "$0")")/full_disk_setup.sh"
 
 wait_for() { # wait_for FILE: until the game wrote that screenshot (30 s at most)
     i=0
@@ -60,14 +45,14 @@ S
     "$game" --data-dir "$data" --script "$work/first.txt" >"$work/first.log" 2>&1 &
     pid=$!
     wait_for "$ready"
-    dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null || true
+    fill_disk
     wait_for "$refused"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null || true
     pid=
     grep -q "refused: the round's journal cannot be saved" "$work/first.log" ||
         { echo "$name: no refusal logged"; cat "$work/first.log"; exit 1; }
-    rm -f "$data/filler"
+    free_disk
     printf 'wait 5\n%s\n' "$5" >"$work/second.txt"
     "$game" --data-dir "$data" --script "$work/second.txt" >"$work/second.log" 2>&1 ||
         { echo "$name: the resumed round failed:"; cat "$work/second.log"; exit 1; }

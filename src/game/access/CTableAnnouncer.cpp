@@ -28,14 +28,11 @@ std::vector<int32_t> Slice(const std::vector<int32_t>& cards, size_t from, size_
 void CTableAnnouncer::Awake() {
     mInstance = this;
     mPanels = {{"popups/insurance"}, {"popups/msgbox"}, {"freechips/panel"}};
-    Attach();
+    mTable.Attach();
 }
 
 void CTableAnnouncer::OnDestroy() {
-    if (CBlackJack* table = mTable.Get()) {
-        table->RoundEvent().Remove(mRoundListener);
-        table->Settled().Remove(mSettledListener);
-    }
+    mTable.Detach();
     if (mInstance == this)
         mInstance = nullptr;
 }
@@ -44,20 +41,8 @@ void CTableAnnouncer::SetUIRoot(engine::Node* uiRoot) {
     mUIRoot = uiRoot;
 }
 
-bool CTableAnnouncer::Attach() {
-    if (mTable)
-        return true;
-    CBlackJack* table = CBlackJack::GetInstance();
-    if (!table)
-        return false;
-    mTable = table;
-    mRoundListener = table->RoundEvent().Add(engine::Bind(this, &CTableAnnouncer::OnRoundEvent));
-    mSettledListener = table->Settled().Add(engine::Bind(this, &CTableAnnouncer::OnSettled));
-    return true;
-}
-
 void CTableAnnouncer::Update() {
-    Attach();
+    mTable.Attach();
     WatchPanels();
     if (mSettledPending && mTable) {
         mSettledPending = false;

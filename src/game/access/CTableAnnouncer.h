@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "BLACK_JACK/CBlackJackRules.h"
+#include "engine/core/Bind.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Event.h"
+#include "game/table/CTableListeners.h"
 
 namespace engine {
 class Node;
 }
-class CBlackJack;
 
 class CTableAnnouncer : public engine::Component {
 public:
@@ -36,7 +37,6 @@ public:
     void OnDestroy() override;
 
 private:
-    bool Attach();
     void OnRoundEvent(int32_t event);
     void OnSettled(const BLACK_JACK::CBlackJackRules::Settlement& settled);
     void Say(const std::string& text, bool assertive);
@@ -48,8 +48,8 @@ private:
     void WatchPanels();
 
     static CTableAnnouncer* mInstance;
-    engine::Handle<CBlackJack> mTable;
-    engine::ListenerId mRoundListener = 0, mSettledListener = 0;
+    CTableListeners mTable{{.round = engine::Bind(this, &CTableAnnouncer::OnRoundEvent),
+                            .settled = engine::Bind(this, &CTableAnnouncer::OnSettled)}};
     engine::Handle<engine::Node> mUIRoot;
     std::vector<Spoken> mSpoken;
     // The settlement waits a frame for the credit it paid.

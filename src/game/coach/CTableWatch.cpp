@@ -116,7 +116,7 @@ void CTableWatch::Awake() {
     mInstance = this;
     CRoundStats::GetInstance().Load(engine::SettingsStore::Current());
     CDrillTally::GetInstance().Load(engine::SettingsStore::Current());
-    Attach();
+    mTable.Attach();
     if (engine::Scene* scene = GetScene())
         mIdleWork = scene->AddIdleWork([this] { return WorkAhead(); }); // removed in OnDestroy
 }
@@ -125,29 +125,9 @@ void CTableWatch::OnDestroy() {
     if (engine::Scene* scene = GetScene(); scene && mIdleWork)
         scene->RemoveIdleWork(mIdleWork);
     SavePending(true);
-    if (CBlackJack* table = mTable.Get()) {
-        table->RoundEvent().Remove(mRoundListener);
-        table->ActionChosen().Remove(mActionListener);
-        table->Settled().Remove(mSettledListener);
-        table->InsuranceAnswered().Remove(mInsuranceListener);
-    }
+    mTable.Detach();
     if (mInstance == this)
         mInstance = nullptr;
-}
-
-bool CTableWatch::Attach() {
-    if (mTable)
-        return true;
-    CBlackJack* table = CBlackJack::GetInstance();
-    if (!table)
-        return false;
-    mTable = table;
-    mRoundListener = table->RoundEvent().Add(engine::Bind(this, &CTableWatch::OnRoundEvent));
-    mActionListener = table->ActionChosen().Add(engine::Bind(this, &CTableWatch::OnActionChosen));
-    mSettledListener = table->Settled().Add(engine::Bind(this, &CTableWatch::OnSettled));
-    mInsuranceListener =
-        table->InsuranceAnswered().Add(engine::Bind(this, &CTableWatch::OnInsuranceAnswered));
-    return true;
 }
 
 void CTableWatch::SetUIRoot(engine::Node* uiRoot) {
@@ -290,7 +270,7 @@ void CTableWatch::SavePending(bool all) {
 
 void CTableWatch::Update() {
     SavePending(false);
-    if (!mTable && !Attach())
+    if (!mTable.Attach())
         return;
     UpdateMarker();
 }

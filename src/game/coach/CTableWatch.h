@@ -14,9 +14,11 @@
 #include "BLACK_JACK/CBlackJackRules.h"
 #include "BLACK_JACK/CFairnessProof.h"
 #include "BLACK_JACK/CStrategyCoach.h"
+#include "engine/core/Bind.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Event.h"
+#include "game/table/CTableListeners.h"
 
 namespace engine {
 class Node;
@@ -62,7 +64,6 @@ private:
         BLACK_JACK::CStrategyCoach::Advice advice;
     };
 
-    bool Attach();
     // The scene's idle work: the coach's values ahead of the player's choice.
     bool WorkAhead();
     int mIdleWork = 0;
@@ -95,8 +96,10 @@ private:
 
     static CTableWatch* mInstance;
 
-    engine::Handle<CBlackJack> mTable;
-    engine::ListenerId mRoundListener = 0, mActionListener = 0, mSettledListener = 0, mInsuranceListener = 0;
+    CTableListeners mTable{{.round = engine::Bind(this, &CTableWatch::OnRoundEvent),
+                            .settled = engine::Bind(this, &CTableWatch::OnSettled),
+                            .action = engine::Bind(this, &CTableWatch::OnActionChosen),
+                            .insurance = engine::Bind(this, &CTableWatch::OnInsuranceAnswered)}};
     engine::Handle<engine::Node> mUIRoot;
     engine::Handle<engine::Node> mMarker;
     engine::Handle<engine::Node> mNoteNode;

@@ -76,6 +76,20 @@ void CBlackJack::Update() {
     mReplay.DriveReplay();
 }
 
+bool CBlackJack::CanChangeTable() const {
+    const bool idle = !mState.IsInit() || mState.Get() == GS_IDLE;
+    return idle && !mState.IsDone() && !mBetting.IsDealSent() && !mJournal.IsActive();
+}
+
+bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
+    if (!CanChangeTable()) {
+        engine::Log::Info("table: the rules change between rounds only");
+        return false;
+    }
+    mTable.SetTableRules(rules);
+    return true;
+}
+
 bool CBlackJack::NeedsNextFrame() const {
     return !mState.IsInit() || (mCounter.IsCounting() && !mState.IsDone()) || mBetting.CreditMoved() ||
            mJournal.IsReplaying() || mReplay.IsCatchingUp();

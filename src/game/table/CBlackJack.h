@@ -190,6 +190,11 @@ public:
     bool IsInsuranceEnabled() const { return mTable.Round().insured; }
     bool IsDoubleDown() const { return mTable.Round().doubleDown; }
     const BLACK_JACK::CBlackJackGame& GetRules() const { return mBlackJack; }
+    // The table's rules (CTableRules), changed between rounds only: false (and nothing changes) while a
+    // round is under way, from the deal until its settlement is over, a resumed one included.
+    bool SetTableRules(const BLACK_JACK::CTableRules& rules);
+    const BLACK_JACK::CTableRules& GetTableRules() const { return mTable.TableRules(); }
+    bool CanChangeTable() const;
     const CardList& GetPlayerCardList(bool isFirst) const { return mCards.Player(isFirst ? 0 : 1); }
     const CardList& GetDealerCardList() const { return mCards.Dealer(); }
     CBlackJackUI* GetButtonUI() const { return mButtonUI.get(); }

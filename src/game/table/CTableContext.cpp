@@ -15,6 +15,10 @@ void CTableContext::Attach(CBlackJackUI* buttons, CBlackJackBet* bets, SOUND_MAN
     mSound = sound;
 }
 
+void CTableContext::SetTableRules(const BLACK_JACK::CTableRules& rules) {
+    mTableRules = rules;
+}
+
 SOUND_MANAGER::CSoundManager* CTableContext::Sound() const {
     return mSound ? mSound : SOUND_MANAGER::CSoundManager::GetInstance();
 }

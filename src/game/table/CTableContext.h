@@ -9,6 +9,7 @@
 #include "BLACK_JACK/CBJScoreInfo.h"
 #include "BLACK_JACK/CBlackJackGame.h"
 #include "BLACK_JACK/CBlackJackRules.h"
+#include "BLACK_JACK/CTableRules.h"
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Event.h"
 #include "game/table/CTableSteps.h"
@@ -63,6 +64,9 @@ public:
     void SetQueue(CDelayedActionQueue* queue) { mQueue = queue; }
 
     BLACK_JACK::CBlackJackGame& Rules() const { return mRules; }
+    // The table's rules, which every phase plays by (this game's own table unless another is set).
+    const BLACK_JACK::CTableRules& TableRules() const { return mTableRules; }
+    void SetTableRules(const BLACK_JACK::CTableRules& rules);
     CRoundState& State() const { return mState; }
     CRoundJournal& Journal() const { return mJournal; }
     CCardPools& Cards() const { return mCards; }
@@ -114,6 +118,7 @@ private:
     SOUND_MANAGER::CSoundManager* mSound = nullptr;
     CDelayedActionQueue* mQueue = nullptr;
     CRoundData mRound;
+    BLACK_JACK::CTableRules mTableRules = BLACK_JACK::CTableRules::ThisTable();
     engine::Event<int32_t> mRoundEvent;
     engine::Event<const Settlement&> mSettled;
 };

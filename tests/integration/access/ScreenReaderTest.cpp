@@ -117,6 +117,51 @@ TEST_F(ScreenReader, EachDrawnCardAndADoubledLossAreTold) {
     EXPECT_EQ(Polite(), expected);
 }
 
+// A split round: each hand's cards are told by its number, and the result names each hand's outcome
+// (a two-card 21 of a split hand is a blackjack at this table) before the round's net.
+struct SplitCase {
+    const char* name;
+    const char* shoe;
+    std::vector<const char*> taps; // after the split, each once the player may act
+    std::vector<std::string> said;
+};
+
+class SplitSentences : public ScreenReader, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitSentences, EachHandAndItsResultAreTold) {
+    const SplitCase& c = GetParam();
+    Run("shoe " + std::string(c.shoe) + "\nclick betting/bet1/bet3\nclick gameButton/deal");
+    ASSERT_TRUE(UntilDecision());
+    rec->Activate("gameButton/split");
+    for (const char* tap : c.taps) {
+        ASSERT_TRUE(UntilDecision());
+        rec->Activate(std::string("gameButton/") + tap);
+    }
+    ASSERT_TRUE(UntilIdle());
+    t.Step(2);
+    EXPECT_EQ(Polite(), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, SplitSentences,
+    ::testing::Values(SplitCase{"EightsOneWonOnePushed",
+                                "S8 D6 H8 C10 SK C9 SA",
+                                {"stand", "stand"},
+                                {"You have 8 of spades and 8 of hearts: 16. The dealer shows 6 of diamonds.",
+                                 "Hand 1: you draw king of spades: 18.", "Hand 2: you draw 9 of clubs: 17.",
+                                 "The dealer turns 10 of clubs: 16, draws ace of spades and has 17.",
+                                 "Hand 1 wins, hand 2 pushes. You win 100. Credit 1,100."}},
+                      SplitCase{
+                          "AcesOneBlackjackOneBust",
+                          "SA D10 HA C7 SK C5 DK HQ",
+                          {"hit", "hit"},
+                          {"You have ace of spades and ace of hearts: 12. The dealer shows 10 of diamonds.",
+                           "Hand 1: you draw king of spades: blackjack.",
+                           "Hand 2: you draw 5 of clubs: soft 16.", "Hand 2: you draw king of diamonds: 16.",
+                           "Hand 2: you draw queen of hearts: 26, bust.", "The dealer turns 7 of clubs: 17.",
+                           "Hand 1 wins with blackjack, hand 2 loses. You win 50. Credit 1,050."}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
 // A popup covers the table: its controls are mirrored, the table's are not and cannot be tapped.
 TEST_F(ScreenReader, APopupHidesTheTableFromTheMirror) {
     Run("click top/menu_btn");

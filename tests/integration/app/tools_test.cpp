@@ -37,6 +37,19 @@ protected:
                "key space\nkey space\nwait 9\nkey n\nwait 3\nkey s\nwait 20\n";
         return Tablora("--headless --script " + (dir / "script.txt").string());
     }
+    std::string Read(const fs::path& path) {
+        std::ifstream in(path);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Replaces the first `from` in the file; false when it is not there.
+    bool Edit(const fs::path& path, const std::string& from, const std::string& to) {
+        std::string text = Read(path);
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        std::ofstream(path, std::ios::trunc) << text.replace(at, from.size(), to);
+        return true;
+    }
     std::unique_ptr<testing_support::TestDir> mDir;
     fs::path dir;
 };
@@ -173,9 +186,47 @@ TEST_F(Tools, ADamagedStatisticsRecordPrintsAsEmpty) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("unreadable"), std::string::npos);
     EXPECT_NE(r.output.find("\"rounds\":0"), std::string::npos);
-    std::ifstream in(dir / "data" / "settings.json");
-    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string kept = Read(dir / "data" / "settings.json");
     EXPECT_NE(kept.find("\"uc\": \"abc\""), std::string::npos) << "a tool writes nothing";
+}
+
+// The readers of the saves check the seal as the game does at start: an edited value is never printed.
+// The settings file edited: the game goes on from its second copy, and so do the tools, saying so (exit
+// 1); both edited: the records start over, none printed; and without the key nothing can be checked.
+TEST_F(Tools, ToolsPrintOnlySealedRecords) {
+    ASSERT_EQ(PlayTwoRounds().status, 0);
+    const fs::path file = dir / "data" / "settings.json", copy = dir / "data" / "settings.json.copy";
+    const std::string records = Tablora("--fairness-log").output;
+    ASSERT_EQ(std::count(records.begin(), records.end(), '\n'), 2) << records;
+    ASSERT_TRUE(Edit(file, "{\\\"rounds\\\":2", "{\\\"rounds\\\":9")) << Read(file);
+    const std::string edited = Read(file), copied = Read(copy);
+
+    RunResult r = Tablora("--stats");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("changed or damaged outside Tablora"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"rounds\":2"), std::string::npos) << "the copy's: " << r.output;
+    r = Tablora("--fairness-log");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("second copy"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(records), std::string::npos) << "the copy's records: " << r.output;
+    EXPECT_EQ(Read(file), edited) << "a tool writes nothing, nor keeps anything aside";
+    EXPECT_EQ(Read(copy), copied);
+
+    ASSERT_TRUE(Edit(copy, "{\\\"rounds\\\":2", "{\\\"rounds\\\":9"));
+    r = Tablora("--stats");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("no sound copy"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"rounds\":0"), std::string::npos) << "started over: " << r.output;
+    r = Tablora("--fairness-log");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.find("v1 "), std::string::npos) << "no record: " << r.output;
+
+    r = Tablora("--stats --assets " + (dir / "none").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot be checked"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\"rounds\""), std::string::npos) << r.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator()), 2)
+        << "the settings file and its copy only";
 }
 
 TEST_F(Tools, ToolsAreOneAtATime) {

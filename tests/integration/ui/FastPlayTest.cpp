@@ -50,7 +50,7 @@ TEST_F(FastPlay, TheSwitchHalvesARoundAndIsKept) {
     const double fastFrames = RoundSeconds("dealregame") / t.scene().GetTimeScale();
     // Real time on screen: half, give or take the frames a step rounds to.
     EXPECT_NEAR(fastFrames / normalFrames, 0.5, 0.05) << normalFrames << " s against " << fastFrames << " s";
-    // Off again: the specified pace.
+    // Off again: the normal pace.
     Run("click top/menu_btn\n"
         "click popups/setting/faston\n"
         "click popups/setting/closebtn\n");
