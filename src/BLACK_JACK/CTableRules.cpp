@@ -12,7 +12,7 @@ struct Key {
     std::array<const char*, 4> values;
     int32_t count;
 };
-constexpr std::array<Key, 10> KEYS = {{
+constexpr std::array<Key, CTableRules::KEY_COUNT> KEYS = {{
     {"decks", {"1", "2", "6", "8"}, 4},
     {"dealer", {"s17", "h17"}, 2},
     {"double", {"any", "9-11", "10-11", "table"}, 4},
@@ -25,7 +25,7 @@ constexpr std::array<Key, 10> KEYS = {{
     {"split-bust", {"loses", "push"}, 2},
 }};
 // The keys past this one are the split rules, printed only where they differ from the common game.
-constexpr size_t COMMON_KEYS = 7;
+constexpr size_t COMMON_KEYS = CTableRules::COMMON_KEY_COUNT;
 constexpr std::array<int32_t, 4> DECKS = {1, 2, 6, 8};
 
 int32_t Get(const CTableRules& r, size_t key) {
@@ -115,6 +115,19 @@ std::string AllowedValues(const Key& k) {
     return s;
 }
 } // namespace
+
+int32_t CTableRules::ValueCount(int32_t key) {
+    return key >= 0 && key < KEY_COUNT ? KEYS[static_cast<size_t>(key)].count : 0;
+}
+
+int32_t CTableRules::GetValue(int32_t key) const {
+    return key >= 0 && key < KEY_COUNT ? Get(*this, static_cast<size_t>(key)) : -1;
+}
+
+void CTableRules::SetValue(int32_t key, int32_t value) {
+    if (value >= 0 && value < ValueCount(key))
+        Set(*this, static_cast<size_t>(key), value);
+}
 
 CTableRules CTableRules::ThisTable() {
     CTableRules r;

@@ -49,6 +49,16 @@ struct CTableRules {
     // Every key of the common game in the order above, then the split rules that differ from it.
     std::string ToText() const;
 
+    // The keys by number, in the order above (0 decks .. 6 blackjack, then the split rules), and their
+    // values by number in the order of the text form's lists: what a screen that sets each rule steps
+    // through. A deck count outside the list reads as -1.
+    static constexpr int32_t KEY_COUNT = 10;
+    static constexpr int32_t COMMON_KEY_COUNT = 7;
+    static int32_t ValueCount(int32_t key);
+    int32_t GetValue(int32_t key) const;
+    // Sets key to its value number (a number outside 0..ValueCount-1 changes nothing).
+    void SetValue(int32_t key, int32_t value);
+
     static constexpr int32_t MAX_DECKS = 8;
     int32_t CardCount() const { return decks * 52; }
     int32_t MaxHands() const { return maxSplits + 1; }

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/CRandomUtil.h"
 #include "game/access/CAccessSettings.h"
@@ -20,6 +21,8 @@
 #include "game/coach/CTableWatch.h"
 #include "game/popups/CUISetting.h"
 #include "game/table/CBlackJack.h"
+#include "services/CRoundStats.h"
+#include "services/CTableChoice.h"
 #include "services/CUserData.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
@@ -98,6 +101,14 @@ void CGameManager::AddTableController() {
     auto* table = GetNode()->AddComponent<CBlackJack>();
     table->SetDelayedActions(&mDelayedActions);
     table->SetUIRoot(mUICanvas.Get());
+    // The table kept from the last session, before its statistics load and any round resumes.
+    std::optional<std::string> tableNotice;
+    const BLACK_JACK::CTableRules rules =
+        CTableChoice::Stored(engine::SettingsStore::Current(), &tableNotice);
+    table->SetTableRules(rules);
+    CRoundStats::GetInstance().SetTable(rules);
+    if (tableNotice)
+        mLoadNotice = mLoadNotice ? *mLoadNotice + "\n\n" + *tableNotice : *tableNotice;
     GetNode()->AddComponent<CTableWatch>()->SetUIRoot(mUICanvas.Get());
     GetNode()->AddComponent<CKeyboardPlay>()->SetUIRoot(mUICanvas.Get());
     GetNode()->AddComponent<CTableAnnouncer>()->SetUIRoot(mUICanvas.Get());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "services/CSaveSeal.h"
 #include "services/CUserData.h"
 
 bool CKeptRecord::Read(engine::SettingsStore* store, const char* key, const std::string& what,
@@ -13,9 +14,7 @@ bool CKeptRecord::Read(engine::SettingsStore* store, const char* key, const std:
     const std::string raw = text ? store->GetString(key) : std::to_string(store->GetInt(key));
     if (text && parse(raw, reason))
         return true;
-    std::string aside = std::string(key) + ".damaged";
-    for (int i = 1; store->HasKey(aside); ++i)
-        aside = std::string(key) + ".damaged." + std::to_string(i);
+    const std::string aside = CSaveSeal::FreeKey(*store, std::string(key) + ".damaged");
     engine::Log::Error(what + " unreadable (" + reason + "): starting empty, the old record kept as \"" +
                        aside + "\"");
     CUserData::WriteValues(store, {{aside, raw}, {key, std::nullopt}});

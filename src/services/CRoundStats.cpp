@@ -1,7 +1,9 @@
 #include "services/CRoundStats.h"
 
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "services/CKeptRecord.h"
+#include "services/CSaveSeal.h"
 #include "services/CUserData.h"
 
 #include <nlohmann/json.hpp>
@@ -29,6 +31,13 @@ const std::array<NamedField, 12> FIELDS = {{
     {"coach_decisions", &CRoundStats::coachDecisions},
     {"coach_agreed", &CRoundStats::coachAgreed},
 }};
+
+// The other tables' records as stored: an object, or a discarded value for anything else.
+nlohmann::json OtherTables(const engine::SettingsStore& store) {
+    if (!store.HoldsString(CRoundStats::TABLES_KEY))
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(store.GetString(CRoundStats::TABLES_KEY), nullptr, false);
+}
 } // namespace
 
 CRoundStats& CRoundStats::GetInstance() {
@@ -110,17 +119,75 @@ bool CRoundStats::FromJson(std::string_view text, CRoundStats& out, std::string&
         reason = "the counts do not add up";
         return false;
     }
+    s.mTable = out.mTable; // the counts are read, not the table they belong to
     out = std::move(s);
     return true;
 }
 
+void CRoundStats::Clear() {
+    const BLACK_JACK::CTableRules table = mTable;
+    *this = CRoundStats();
+    mTable = table;
+}
+
+bool CRoundStats::IsOwnTable() const {
+    return mTable == BLACK_JACK::CTableRules::ThisTable();
+}
+
 void CRoundStats::Load(engine::SettingsStore* store) {
     Clear();
+    if (!store)
+        return;
+    if (!IsOwnTable()) {
+        LoadOtherTable(*store);
+        return;
+    }
     CKeptRecord::Read(
         store, STORE_KEY, "statistics record",
         [this](std::string_view text, std::string& reason) { return FromJson(text, *this, reason); });
 }
 
+void CRoundStats::LoadOtherTable(engine::SettingsStore& store) {
+    if (!store.HasKey(TABLES_KEY))
+        return;
+    const std::string name = mTable.ToText();
+    const nlohmann::json all = OtherTables(store);
+    std::string reason = "not a JSON object of records by table";
+    std::string raw;
+    if (all.is_object()) {
+        const auto it = all.find(name);
+        if (it == all.end())
+            return;
+        raw = it->dump();
+        if (FromJson(raw, *this, reason))
+            return;
+        reason = "the record of \"" + name + "\": " + reason;
+    } else {
+        raw = store.HoldsString(TABLES_KEY) ? store.GetString(TABLES_KEY)
+                                            : std::to_string(store.GetInt(TABLES_KEY));
+    }
+    // Only what does not read goes aside: the other tables' records stay where they are.
+    const std::string aside = CSaveSeal::FreeKey(store, std::string(TABLES_KEY) + ".damaged");
+    engine::Log::Error("statistics record unreadable (" + reason +
+                       "): starting empty, the old record kept as \"" + aside + "\"");
+    std::optional<engine::SettingsStore::StoredValue> rest;
+    if (all.is_object()) {
+        nlohmann::json others = all;
+        others.erase(name);
+        if (!others.empty())
+            rest = others.dump();
+    }
+    CUserData::WriteValues(&store, {{aside, raw}, {TABLES_KEY, rest}});
+}
+
 bool CRoundStats::Save(engine::SettingsStore* store) const {
-    return CUserData::WriteValues(store, {{STORE_KEY, ToJson()}}); // sealed with the game's other values
+    if (IsOwnTable()) // sealed with the game's other values
+        return CUserData::WriteValues(store, {{STORE_KEY, ToJson()}});
+    if (!store)
+        return false;
+    nlohmann::json all = OtherTables(*store);
+    if (!all.is_object())
+        all = nlohmann::json::object(); // Load kept an unreadable one aside
+    all[mTable.ToText()] = nlohmann::json::parse(ToJson());
+    return CUserData::WriteValues(store, {{TABLES_KEY, all.dump()}});
 }

@@ -30,18 +30,18 @@ std::optional<StoredValue> FromJson(const nlohmann::json& j) {
     return std::nullopt;
 }
 
-// A free key of the kept-aside series of base: base, base.1, base.2, ...
-std::string FreeKey(const engine::SettingsStore& store, std::string_view base) {
-    std::string key(base);
-    for (int n = 1; store.HasKey(key); ++n)
-        key = std::string(base) + "." + std::to_string(n);
-    return key;
-}
 } // namespace
 
 void CSaveSeal::SetKeyText(const std::optional<std::string>& keyText) {
     mSealKey = keyText ? Crypto::DeriveKey(*keyText, SEAL_LABEL) : std::nullopt;
     mJournalKey = keyText ? Crypto::DeriveKey(*keyText, JOURNAL_LABEL) : std::nullopt;
+}
+
+std::string CSaveSeal::FreeKey(const engine::SettingsStore& store, std::string_view base) {
+    std::string key(base);
+    for (int n = 1; store.HasKey(key); ++n)
+        key = std::string(base) + "." + std::to_string(n);
+    return key;
 }
 
 std::string CSaveSeal::CopyPath(const engine::SettingsStore& store) {

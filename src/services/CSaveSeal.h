@@ -1,9 +1,9 @@
 #pragma once
 // The seal of the stored game: the values that are chips or lead to chips (the credit, the round in
-// play and its stakes, the refill's wait, the statistics, the purchase receipts, the fairness records and the
-// drill's tally) are written together with an HMAC-SHA-256 over all of them ("seal": "v1 <generation>
-// <hex>"), under a key derived from the game's key text. A value changed by hand, cut short or forged no
-// longer matches the seal, so it is detected and never trusted.
+// play and its stakes, the refill's wait, the statistics, the purchase receipts, the fairness records, the
+// drill's tally and the table played) are written together with an HMAC-SHA-256 over all of them ("seal": "v1
+// <generation> <hex>"), under a key derived from the game's key text. A value changed by hand, cut short or
+// forged no longer matches the seal, so it is detected and never trusted.
 //
 // Two copies: every write goes to the settings file, then the same values and seal to a copy beside it
 // (<settings file>.copy). At start the newest copy whose seal holds is the game; a damaged or interrupted
@@ -27,8 +27,9 @@
 
 class CSaveSeal {
 public:
-    static constexpr std::array<std::string_view, 8> SEALED_KEYS = {
-        "uc", "round", "round_staked", "refill_wait", "stats", "iap_credited", "fairness", "drill"};
+    static constexpr std::array<std::string_view, 10> SEALED_KEYS = {
+        "uc",           "round",    "round_staked", "refill_wait", "stats",
+        "iap_credited", "fairness", "drill",        "table",       "stats_tables"};
     // The keys from this one on came after the first sealed saves: absent, they are left out of the
     // sealed message, so a save written before them keeps its seal (present, they are sealed as the rest).
     static constexpr size_t FIRST_LATER_KEY = 7;
@@ -68,6 +69,8 @@ public:
     std::optional<std::string> DecipherJournal(std::string_view stored) const;
 
     static std::string CopyPath(const engine::SettingsStore& store);
+    // A free key of the kept-aside series of base: base, base.1, base.2, ...
+    static std::string FreeKey(const engine::SettingsStore& store, std::string_view base);
 
 private:
     using Values = std::vector<std::pair<std::string, std::optional<engine::SettingsStore::StoredValue>>>;

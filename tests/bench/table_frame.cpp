@@ -223,3 +223,41 @@ void BM_SplitRoundBusiestFrame(benchmark::State& state) {
 BENCHMARK(BM_SplitRoundBusiestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 } // namespace
+
+// The table screen's frames, as the player taps them between rounds: the frame that takes a tap on a rule
+// (its next value, the rules in words and the return looked up, the screen drawn again), and the frame that
+// takes "sit" (the choice and the last table's statistics written, sealed, the new table's read). Manual
+// time: the tap's frame; the counter sit_us the sitting frame's, averaged over the iterations.
+void BM_TableScreenTapFrames(benchmark::State& state) {
+    const auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    Table table;
+    double sitSum = 0;
+    int rule = 0;
+    for (auto _ : state) {
+        table.Tap("tableplaque");
+        table.Step();
+        if (!table.Offered("popups/tables/rule0")) {
+            state.SkipWithError("the table screen did not open");
+            break;
+        }
+        const std::string path = "popups/tables/rule" + std::to_string(rule++ % 7);
+        engine::Node* n = table.scene.Find("UICanvas/" + path);
+        const engine::Vec2 at = table.scene.WorldToScreen(n->GetWorldPosition());
+        table.scene.QueuePointerDown(at);
+        table.scene.QueuePointerUp(at);
+        double before = ThreadCpuSeconds();
+        table.Step();
+        state.SetIterationTime(ThreadCpuSeconds() - before);
+        n = table.scene.Find("UICanvas/popups/tables/sit");
+        const engine::Vec2 sit = table.scene.WorldToScreen(n->GetWorldPosition());
+        table.scene.QueuePointerDown(sit);
+        table.scene.QueuePointerUp(sit);
+        before = ThreadCpuSeconds();
+        table.Step();
+        sitSum += ThreadCpuSeconds() - before;
+    }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
+    state.counters["sit_us"] = sitSum / n * 1e6;
+    engine::Log::SetSink(previousSink);
+}
+BENCHMARK(BM_TableScreenTapFrames)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -1,11 +1,11 @@
 #!/bin/sh
 # reference_shots.sh GAME PNG_CHECK REFERENCE_DIR SHOT_DIR WIDTHxHEIGHT: plays the main scenes in the real
-# window of the current X display (betting, a dealt round, a split, a settled round, each popup, the terms
-# of a first launch), screenshots each once it stands still, and compares every still shot with its reference
-# image REFERENCE_DIR/WIDTHxHEIGHT/NAME.png (png_check --compare: at most 0.3 % of the pixels differ). A
-# failing shot leaves NAME.diff.png beside it in SHOT_DIR. A layout change therefore fails here until a
-# person has looked at the new shots and accepts them: TABLORA_ACCEPT_SHOTS=1 copies them over the
-# references (then commit the images).
+# window of the current X display (betting, a dealt round, a split, a settled round, each popup, the table
+# screen, the terms of a first launch), screenshots each once it stands still, and compares every still
+# shot with its reference image REFERENCE_DIR/WIDTHxHEIGHT/NAME.png (png_check --compare: at most 0.3 % of
+# the pixels differ). A failing shot leaves NAME.diff.png beside it in SHOT_DIR. A layout change therefore
+# fails here until a person has looked at the new shots and accepts them: TABLORA_ACCEPT_SHOTS=1 copies
+# them over the references (then commit the images).
 set -eu
 game=$1
 check=$2
@@ -79,6 +79,11 @@ key back
 key back
 wait 0.5
 screenshot $shots/quit.png
+key back
+click tableplaque
+click popups/tables/table1
+wait 0.5
+screenshot $shots/tables.png
 key back
 click gameButton/clearregame
 click betting/bet1/bet3

@@ -61,6 +61,13 @@ async function activate(page, role, name) {
   return el;
 }
 
+// The terms of a first launch, ticked and accepted through the tree.
+async function acceptTerms(page) {
+  await activate(page, "checkbox", "I have read and accept the Terms of Service");
+  await activate(page, "checkbox", "I have read and accept the Privacy Policy");
+  await activate(page, "button", "Accept");
+}
+
 // Every sentence the live regions hold, in the order they were said, read from the accessibility tree.
 async function spoken(page, role) {
   const cdp = await page.createCDPSession();
@@ -221,9 +228,7 @@ test("the accessibility settings through the tree: four colours and 200 % text, 
   const browser = await launch();
   try {
     const page = await open(browser);
-    await activate(page, "checkbox", "I have read and accept the Terms of Service");
-    await activate(page, "checkbox", "I have read and accept the Privacy Policy");
-    await activate(page, "button", "Accept");
+    await acceptTerms(page);
     await activate(page, "button", "Settings");
     await activate(page, "button", "Accessibility");
     await control(page, "button", "Close accessibility");
@@ -254,6 +259,30 @@ test("the accessibility settings through the tree: four colours and 200 % text, 
     await activate(page, "button", "Accessibility");
     await control(page, "button", "Four-colour deck on");
     await control(page, "button", "Text size 200 percent");
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the table screen through the tree: picked, read and sat at", async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser);
+    await acceptTerms(page);
+    await activate(page, "button", "Table: This table");
+    await control(page, "button", "Close tables");
+    assert.ok(await page.evaluate(() => (document.activeElement.dataset.id || "").startsWith("popups/tables/")),
+              "the screen that came up has the focus");
+    await control(page, "button", "One deck, change");
+    await activate(page, "button", "Six-deck shoe");
+    await activate(page, "button", "Six decks, change");
+    await control(page, "button", "Eight decks, change");
+    await control(page, "button", "Late surrender, change");
+    await page.screenshot({ path: path.join(SHOTS, "a11y-tables-844x390.png") });
+    await activate(page, "button", "Sit down");
+    await control(page, "button", "Table: Eight-deck shoe"); // six-deck shoe, eight decks: the named table
+    await run(page, "expect active popups/tables false");
     assert.deepStrictEqual(page.errors, []);
   } finally {
     await browser.close();

@@ -71,6 +71,7 @@ const std::map<std::string, std::string>& Fixed() {
         {"popups/stats/closebtn", "Close statistics"},
         {"popups/stats/drillbtn", "Drill tally"},
         {"popups/stats/drillPage/closebtn", "Close the drill tally"},
+        {"popups/tables/closebtn", "Close tables"},
         {"popups/support/closebtn", "Close support"},
         {"popups/support/InputFieldEmail", "Your e-mail address"},
         {"popups/support/InputFieldMsg", "Your question"},
@@ -118,6 +119,9 @@ std::string CControlNames::NameOf(const std::string& path, const engine::Node& n
         return it->second;
     if (std::string chip = ChipName(path); !chip.empty())
         return chip;
+    // A rule of the table screen: its value now, and that a tap changes it.
+    if (path.starts_with("popups/tables/rule"))
+        return CNodeTexts::Of(&node) + ", change";
     // A shop pack's button: what its pack shows.
     if (node.GetName() == "buybtn" && node.GetParent())
         return "Buy " + CNodeTexts::Of(node.GetParent(), ", ");

@@ -21,7 +21,10 @@ std::vector<std::string> CKeyboardPlay::ButtonsFor(const std::string& key) {
     if (key == "r")
         return {"gameButton/surrender", DRILL + "surrender"};
     if (key == "space" || key == "enter")
-        return {"popups/msgbox/okbtn", "gameButton/deal", "gameButton/dealregame", "gameButton/rebet"};
+        return {"popups/msgbox/okbtn", "popups/tables/sit", "gameButton/deal", "gameButton/dealregame",
+                "gameButton/rebet"};
+    if (key == "t")
+        return {"tableplaque"};
     if (key == "c")
         return {"gameButton/clear", "gameButton/clearregame"};
     if (key == "left" || key == "down")
@@ -32,10 +35,14 @@ std::vector<std::string> CKeyboardPlay::ButtonsFor(const std::string& key) {
         return {"popups/insurance/yes_btn"};
     if (key == "n")
         return {"popups/insurance/no_btn"};
+    // The table screen covers the chips: there 1 to 7 step its rules.
+    const std::string rule = "popups/tables/rule" + std::to_string(key.empty() ? 0 : key[0] - '1');
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '4') {
         const std::string chip = "bet" + key;
-        return {"betting/bet1/" + chip, "betting/bet2/" + chip, "betting/bet3/" + chip};
+        return {"betting/bet1/" + chip, "betting/bet2/" + chip, "betting/bet3/" + chip, rule};
     }
+    if (key.size() == 1 && key[0] >= '5' && key[0] <= '7')
+        return {rule};
     return {};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard play on the desktop: H hit, S stand, D double down, P split, R surrender (at a table that offers
-// it, and in the decision drill), Space or Enter deal or rebet, the
-// arrow keys the chip groups, 1 to 4 the four chip buttons shown, C clear, Y and N the insurance answer
-// (Escape is the back key, handled where the back key is). A key taps its button through the same path as
+// it, and in the decision drill), Space or Enter deal or rebet, the arrow keys the chip groups, 1 to 4 the
+// four chip buttons shown, C clear, Y and N the insurance answer, T the table screen (there 1 to 7 step its
+// rules and Space or Enter sits down; Escape is the back key, handled where the back key is). A key taps
+// its button through the same path as
 // a pointer, and only where that tap would land on the button: shown, interactable and not covered (by a
 // popup, say). So a key can never do what a tap could not.
 #include <string>

@@ -4,6 +4,7 @@
 #include "BLACK_JACK/CCardNames.h"
 #include "BLACK_JACK/CDecisionDrill.h"
 #include "BLACK_JACK/CFairnessProof.h"
+#include "BLACK_JACK/CTableMenu.h"
 #include "engine/core/Bind.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Platform.h"
@@ -118,7 +119,7 @@ std::string CUIStats::ControlsText(bool touchScreen) {
         return "Tap the win counter to skip to its end. The back gesture closes the popup on top.";
     return "Keys: H hit, S stand, D double, P split, Space deal or rebet, arrows chip groups, 1-4 chips, C "
            "clear, "
-           "Y/N insurance, Esc back";
+           "Y/N insurance, T tables, Esc back";
 }
 
 std::string CUIStats::SummaryText() {
@@ -166,8 +167,14 @@ std::string CUIStats::FairnessText(const std::vector<std::string>& records) {
     return t;
 }
 
+std::string CUIStats::TitleText() {
+    return BLACK_JACK::CTableMenu::NameOf(CRoundStats::GetInstance().GetTable()) +
+           ": statistics, fairness and keys";
+}
+
 void CUIStats::Refresh() {
     engine::Node* self = GetNode();
+    SetText(self, "title", TitleText());
     SetText(self, "summary", SummaryText());
     const engine::Platform* platform = engine::Platform::Current();
     SetText(self, "keys", ControlsText(platform && platform->Settings().touchScreen));

@@ -1,9 +1,9 @@
 #pragma once
-// The statistics popup, opened from the settings panel: the kept statistics, a line chart of the net chips
-// over the last 100 rounds, the keyboard keys (on a touch screen its taps instead), and the fairness records
-// of the last rounds, each checked again as it is shown, and behind a button the decision drill's tally.
-// (What the table shows is switched in the settings panel itself.) Registered with the popup registry
-// (GetStats).
+// The statistics popup, opened from the settings panel: the kept statistics of the table played (named in
+// its title), a line chart of the net chips over the last 100 rounds, the keyboard keys (on a touch screen
+// its taps instead), and the fairness records of the last rounds, each checked again as it is shown, and
+// behind a button the decision drill's tally. (What the table shows is switched in the settings panel
+// itself.) Registered with the popup registry (GetStats).
 #include <string>
 #include <vector>
 
@@ -29,6 +29,7 @@ public:
     void CloseTop();
 
     // The texts it shows, for tests and tools.
+    static std::string TitleText();
     static std::string SummaryText();
     // How the table is played from this device: its keys, or on a touch screen its taps.
     static std::string ControlsText(bool touchScreen);

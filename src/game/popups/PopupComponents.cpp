@@ -8,12 +8,14 @@
 #include "engine/script/ScriptRunner.h"
 #include "game/popups/CFreeChips.h"
 #include "game/popups/CInsurancePop.h"
+#include "game/popups/CTablePlaque.h"
 #include "game/popups/CUIAccess.h"
 #include "game/popups/CUIDrill.h"
 #include "game/popups/CUIMsgBox.h"
 #include "game/popups/CUISetting.h"
 #include "game/popups/CUIStats.h"
 #include "game/popups/CUISupport.h"
+#include "game/popups/CUITables.h"
 #include "game/popups/CUITerm.h"
 #include "game/popups/INAPPPURCHASE/CMobileInappManager.h"
 #include "game/popups/INAPPPURCHASE/CUIShop.h"
@@ -53,6 +55,8 @@ void RegisterPopupComponents(engine::ComponentRegistry& r) {
     r.Register<CUIShop>("CUIShop");
     r.Register<CUISupport>("CUISupport");
     r.Register<CUITerm>("CUITerm");
+    r.Register<CUITables>("CUITables");
+    r.Register<CTablePlaque>("CTablePlaque");
     r.Register<INAPPPURCHASE::CMobileInappManager>("CMobileInappManager");
 }
 

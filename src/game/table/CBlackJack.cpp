@@ -52,6 +52,7 @@ void CBlackJack::Awake() {
 }
 
 void CBlackJack::OnDestroy() {
+    mReplay.StopCatchingUp();
     mState.SetDone(true);
     if (mInstance == this)
         mInstance = nullptr;
@@ -75,9 +76,14 @@ void CBlackJack::Update() {
     mReplay.DriveReplay();
 }
 
+bool CBlackJack::CanChangeTable() const {
+    const bool idle = !mState.IsInit() || mState.Get() == GS_IDLE;
+    return idle && !mState.IsDone() && !mBetting.IsDealSent() && !mJournal.IsActive();
+}
+
 bool CBlackJack::NeedsNextFrame() const {
     return !mState.IsInit() || (mCounter.IsCounting() && !mState.IsDone()) || mBetting.CreditMoved() ||
-           mJournal.IsReplaying();
+           mJournal.IsReplaying() || mReplay.IsCatchingUp();
 }
 
 engine::Node* CBlackJack::FindTableNode(engine::Node* root, const char* path) const {
@@ -223,8 +229,7 @@ void CBlackJack::OnPlayerSurrender() {
 }
 
 bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
-    const bool between = !mState.IsInit() || (IsLive() && mState.Is(GS_IDLE) && !mBetting.IsDealSent());
-    if (!between || mJournal.IsActive()) {
+    if (!CanChangeTable()) {
         engine::Log::Info("table: the rules change only between rounds");
         return false;
     }

@@ -206,6 +206,8 @@ public:
                    : 0;
     }
     const BLACK_JACK::CBlackJackGame& GetRules() const { return mBlackJack; }
+    // Between rounds: from the end of a settlement to the next deal (no resumed round waiting).
+    bool CanChangeTable() const;
     const CardList& GetPlayerCardList(bool isFirst) const { return mCards.Player(isFirst ? 0 : 1); }
     const CardList& GetHandCardList(int32_t hand) const { return mCards.Player(hand); }
     const CardList& GetDealerCardList() const { return mCards.Dealer(); }

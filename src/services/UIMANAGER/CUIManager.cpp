@@ -33,11 +33,12 @@ void CUIManager::ClosePopup() {
     mShop.Close();
     mSupport.Close();
     mStats.Close();
+    mTables.Close();
     mMsgBox.Close();
 }
 
 bool CUIManager::CloseTopPopup() {
-    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mShop, &mSetting, &mInsurance})
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mTables, &mShop, &mSetting, &mInsurance})
         if (e->IsShown()) {
             e->CloseTop();
             return true;
@@ -47,7 +48,7 @@ bool CUIManager::CloseTopPopup() {
 
 void CUIManager::CloseToTable() {
     bool closed = false;
-    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mShop, &mSetting})
+    for (const CPopupEntry* e : {&mMsgBox, &mSupport, &mStats, &mTables, &mShop, &mSetting})
         if (e->IsShown()) {
             e->Close();
             closed = true;
@@ -68,6 +69,9 @@ void CUIManager::OpenSetting() {
 }
 void CUIManager::OpenShop() {
     mShop.Open();
+}
+void CUIManager::OpenTables() {
+    mTables.Open();
 }
 
 bool CUIManager::OpenTerm() {

@@ -22,6 +22,7 @@ class CUITerm;
 class CUIShop;
 class CUISupport;
 class CUIStats;
+class CUITables;
 class CUIMsgBox;
 
 namespace UIMANAGER {
@@ -55,6 +56,7 @@ public:
     template <OpenablePopup T> void SetShop(T* popUp) { mShop = CPopupEntry::Of(popUp); }
     template <Popup T> void SetSupport(T* popUp) { mSupport = CPopupEntry::Of(popUp); }
     template <OpenablePopup T> void SetStats(T* popUp) { mStats = CPopupEntry::Of(popUp); }
+    template <OpenablePopup T> void SetTables(T* popUp) { mTables = CPopupEntry::Of(popUp); }
     template <MessageBox T> void SetMsgBox(T* msgBox) { mMsgBox = CPopupEntry::Of(msgBox); }
     void SetInsurance(std::nullptr_t) { mInsurance = {}; }
     void SetSetting(std::nullptr_t) { mSetting = {}; }
@@ -62,6 +64,7 @@ public:
     void SetShop(std::nullptr_t) { mShop = {}; }
     void SetSupport(std::nullptr_t) { mSupport = {}; }
     void SetStats(std::nullptr_t) { mStats = {}; }
+    void SetTables(std::nullptr_t) { mTables = {}; }
     void SetMsgBox(std::nullptr_t) { mMsgBox = {}; }
     template <class T> void SetTop(T* popUp) { mTop = CPopupEntry::Of(popUp); }
     template <class T> void SetLoading(T* loading) { mLoading = CPopupEntry::Of(loading); }
@@ -74,6 +77,7 @@ public:
     template <class T = CUIShop> T* GetShop() const { return mShop.Get<T>(); }
     template <class T = CUISupport> T* GetSupport() const { return mSupport.Get<T>(); }
     template <class T = CUIStats> T* GetStats() const { return mStats.Get<T>(); }
+    template <class T = CUITables> T* GetTables() const { return mTables.Get<T>(); }
     template <class T = CUIMsgBox> T* GetMsgBox() const { return mMsgBox.Get<T>(); }
     template <class T = CUITop> T* GetTop() const { return mTop.Get<T>(); }
     bool HasTerm() const { return mTerm.IsRegistered(); }
@@ -81,16 +85,17 @@ public:
     // Each does nothing when its target is not registered (a question's callback is then never called).
     void OpenMsgBox(const std::string& title, const std::string& msg);
     void OpenSelectMsgBox(const std::string& title, const std::string& msg, OnSelectResult callback);
-    // Closes the insurance popup, the settings panel, the shop, the support form, then the message box.
+    // Closes the insurance popup, the settings panel, the shop, the support form, the statistics, the
+    // table screen, then the message box.
     void ClosePopup();
     // Closes the one popup on top, and nothing under it, so closing one never answers another (the
     // shop opened over an insurance offer closes, the offer stays). From the top: the message box, the
-    // support form, the statistics, the shop, the settings panel (its rules first), the insurance offer
-    // (declined). False when none is shown: the back key then asks to quit.
+    // support form, the statistics, the table screen, the shop, the settings panel (its rules first), the
+    // insurance offer (declined). False when none is shown: the back key then asks to quit.
     bool CloseTopPopup();
-    // The home button: closes every popup the player opened (message box, support form, statistics, shop,
-    // settings) and leaves an insurance offer under them waiting; with none of those up, ClosePopup (which
-    // declines a bare offer).
+    // The home button: closes every popup the player opened (message box, support form, statistics, table
+    // screen, shop, settings) and leaves an insurance offer under them waiting; with none of those up,
+    // ClosePopup (which declines a bare offer).
     void CloseToTable();
     // The terms were accepted and the dialog closed: raises TermClosed (the game manager then drops the
     // terms canvas).
@@ -107,6 +112,8 @@ public:
     // The top bar's buttons: Open() of the settings panel / the shop.
     void OpenSetting();
     void OpenShop();
+    // The table plaque's: Open() of the table screen.
+    void OpenTables();
     // The terms dialog's Open(), for the game manager; false when none is registered.
     bool OpenTerm();
 
@@ -121,6 +128,7 @@ private:
     CPopupEntry mShop;
     CPopupEntry mSupport;
     CPopupEntry mStats;
+    CPopupEntry mTables;
     CPopupEntry mTop;
     CPopupEntry mMsgBox;
     CPopupEntry mLoading;

@@ -1,7 +1,8 @@
-// Nothing on top of each other: the real table plays a scripted tour headless (every popup, the store's
-// sheet, the zero-credit panel, each kind of result, the coach's note, the largest labels) and on every
-// screen of it each text must stay inside its rectangle and its frame, clear of the frame's rim and of
-// any line drawn in it, and cover no card, no chip and no other text; a box behind a text covers no card.
+// Nothing on top of each other: the real table plays a scripted tour headless (every popup, the table
+// screen, the store's sheet, the zero-credit panel, each kind of result, the coach's note, the largest
+// labels) and on every screen of it each text must stay inside its rectangle and its frame, clear of the
+// frame's rim and of any line drawn in it, and cover no card, no chip and no other text; a box behind a
+// text covers no card.
 // Text extents come from the real fonts through the SDL backend's own layout (DrawnLayout). The tour runs
 // on a phone in landscape (844 x 390 CSS pixels drawn at the phone's 3x: 2532 x 1170, the canvas size the
 // page test asserts), the same phone held upright (390 x 844 at 3x: the table fitted in the middle, as
@@ -215,6 +216,14 @@ TEST_P(LayoutTour, NothingLiesOnTopOfAnythingElse) {
         "click popups/setting/drillbtn\nwait 0.3\n");
     Check("the drill");
     Drill();
+    Run("click top/home_btn\nclick tableplaque\nwait 0.3\n");
+    Check("the table screen");
+    // The longest words: double on 11 or less without an ace, this table's split rules.
+    Run("click popups/tables/table1\nclick popups/tables/rule2\nclick popups/tables/rule2\n"
+        "click popups/tables/rule2\nwait 0.3\n");
+    Check("the table screen, the player's own table");
+    Run("click popups/tables/table0\nwait 0.3\n");
+    Check("the table screen, this table");
     Run("click top/home_btn\nclick top/menu_btn\nclick popups/setting/supportbtn\n"
         "type popups/support/InputFieldEmail ana@tablora.com\nwait 0.3\n");
     Check("support form");

@@ -103,6 +103,89 @@ TEST(RoundStatsTest, ADamagedRecordIsKeptAsideAndTheCreditIsUntouched) {
     EXPECT_EQ(store.GetString("stats.damaged"), "7");
 }
 
+// Each table keeps its own record: this game's own where the statistics always were, every other in one
+// object by the table's text form.
+TEST(RoundStatsTest, EachTableKeepsItsOwnRecord) {
+    TestDir dir("stats");
+    BLACK_JACK::CTableRules six, eight;
+    std::string error;
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=6 surrender=late", six, error));
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=8", eight, error));
+    {
+        engine::SettingsStore store(dir.Path().string());
+        ASSERT_TRUE(Played().Save(&store));
+        CRoundStats s;
+        s.SetTable(six);
+        s.AddRound({.net = -10});
+        ASSERT_TRUE(s.Save(&store));
+        s.SetTable(eight);
+        s.Load(&store);
+        EXPECT_EQ(s.rounds, 0) << "a table not played yet starts empty";
+        s.AddRound({.net = 25});
+        s.AddRound({.net = 5});
+        ASSERT_TRUE(s.Save(&store));
+    }
+    engine::SettingsStore store(dir.Path().string());
+    EXPECT_EQ(store.GetString(CRoundStats::STORE_KEY), Played().ToJson()) << "this table's, as before";
+    const auto others = nlohmann::json::parse(store.GetString(CRoundStats::TABLES_KEY));
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others.at(six.ToText()).at("rounds"), 1);
+    CRoundStats s;
+    s.Load(&store);
+    EXPECT_EQ(s.ToJson(), Played().ToJson());
+    s.SetTable(eight);
+    s.Load(&store);
+    EXPECT_EQ(s.net, (std::deque<int64_t>{25, 5}));
+    s.SetTable(six);
+    s.Load(&store);
+    EXPECT_EQ(s.net, (std::deque<int64_t>{-10}));
+    s.Clear();
+    EXPECT_EQ(s.GetTable(), six) << "clearing the counts keeps the table";
+}
+
+// One table's record that does not read goes aside alone; a whole object that does not read goes aside
+// whole. This table's record is touched by neither.
+TEST(RoundStatsTest, ADamagedRecordOfAnotherTableGoesAsideAlone) {
+    BLACK_JACK::CTableRules six, two;
+    std::string error;
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=6", six, error));
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=2", two, error));
+    const std::string good = R"({"rounds": 1, "pushed": 1, "net_last_100": [0]})";
+    const std::string bad = R"({"rounds": 3})";
+    {
+        TestDir dir("stats");
+        engine::SettingsStore store(dir.Path().string());
+        ASSERT_TRUE(store.SetString(CRoundStats::STORE_KEY, Played().ToJson()));
+        ASSERT_TRUE(store.SetString(CRoundStats::TABLES_KEY, "{\"" + six.ToText() + "\": " + bad + ", \"" +
+                                                                 two.ToText() + "\": " + good + "}"));
+        CRoundStats s;
+        s.SetTable(six);
+        s.Load(&store);
+        EXPECT_EQ(s.rounds, 0);
+        EXPECT_EQ(nlohmann::json::parse(store.GetString("stats_tables.damaged")), nlohmann::json::parse(bad));
+        const auto rest = nlohmann::json::parse(store.GetString(CRoundStats::TABLES_KEY));
+        EXPECT_EQ(rest.size(), 1u);
+        s.SetTable(two);
+        s.Load(&store);
+        EXPECT_EQ(s.rounds, 1);
+        EXPECT_EQ(store.GetString(CRoundStats::STORE_KEY), Played().ToJson());
+    }
+    for (const std::string& whole : {std::string("[1, 2]"), std::string("{\"cut short")}) {
+        TestDir dir("stats");
+        engine::SettingsStore store(dir.Path().string());
+        ASSERT_TRUE(store.SetString(CRoundStats::TABLES_KEY, whole));
+        CRoundStats s;
+        s.SetTable(six);
+        s.Load(&store);
+        EXPECT_EQ(s.rounds, 0);
+        EXPECT_EQ(store.GetString("stats_tables.damaged"), whole);
+        EXPECT_FALSE(store.HasKey(CRoundStats::TABLES_KEY));
+        s.AddRound({.net = 5});
+        ASSERT_TRUE(s.Save(&store));
+        EXPECT_EQ(nlohmann::json::parse(store.GetString(CRoundStats::TABLES_KEY)).size(), 1u);
+    }
+}
+
 TEST(FairnessLogTest, KeepsTheLastRecordsOldestFirst) {
     TestDir dir("fairness");
     engine::SettingsStore store(dir.Path().string());

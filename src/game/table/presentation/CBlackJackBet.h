@@ -48,10 +48,10 @@ public:
     // A split round's second stake comes back beside the first, so the two never land on each other.
     static constexpr float PLAYER2_X = 150;
     // Re-split hands 2 and 3 (a table with re-splits) stake under the first two stakes and their winnings
-    // land under the shoe, above the first two hands' winnings (the right column, clear of every row of
-    // cards); they come back beside the others.
+    // land left of those stakes, below the main row (the table's plaque stands under the shoe); they come
+    // back beside the others.
     static constexpr float SPOT3_X = 492, SPOT4_X = 616, SPOT34_Y = -127;
-    static constexpr float WIN3_X = 492, WIN4_X = 616, WIN34_Y = 233;
+    static constexpr float WIN3_X = 368, WIN4_X = 244, WIN34_Y = -127;
     static constexpr float PLAYER3_X = 300, PLAYER4_X = 450;
 
     CBlackJackBet();
