@@ -79,8 +79,8 @@ void CSettlementPhase::OnResultStepDealyDone() {
         bets.UpdateInsuranceChipForReward(settled.insuranceReturn);
         bets.InsuranceChipToPlayer(nullptr);
     }
-    // After re-splits the lost stakes land on one pile at the dealer's: the first shows their sum, the
-    // others no amount of their own.
+    // After a split the lost stakes land on one pile at the dealer's: the first shows their sum, the
+    // others no amount of their own (two labels there would lie on top of each other).
     int64_t lost = 0;
     int32_t firstLoss = -1;
     for (int32_t h = 0; h < settled.handCount; ++h)
@@ -88,7 +88,7 @@ void CSettlementPhase::OnResultStepDealyDone() {
             lost += settled.bets[static_cast<size_t>(h)];
             firstLoss = firstLoss < 0 ? h : firstLoss;
         }
-    const bool onePile = settled.handCount > 2;
+    const bool onePile = settled.handCount > 1;
     for (int32_t h = 0; h < settled.handCount; ++h) {
         const auto i = static_cast<size_t>(h);
         switch (settled.outcome[i]) {

@@ -256,6 +256,8 @@ TEST_P(LayoutTour, NothingLiesOnTopOfAnythingElse) {
     Round("a double down", "S6 D9 H5 C7 SK", "click gameButton/doubledown\n");
     Round("a split", "S8 D7 H8 C9 D2 S3 H10 C10",
           "click gameButton/split\nwait 4\nclick gameButton/stand\nwait 2\nclick gameButton/stand\n");
+    Round("a split, both hands lost", "S8 D10 H8 C9 S10 H10",
+          "click gameButton/split\nwait 4\nclick gameButton/stand\nwait 2\nclick gameButton/stand\n");
     // A late surrender: its button among the others, then the half bet back.
     Run("table decks=1 surrender=late\n");
     Round("a surrender", "S10 D10 H6 C7 SK", "click gameButton/surrender\n");
