@@ -21,10 +21,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/script/ClickCounter.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/StorageSync.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserLoop.h"
 #endif
@@ -37,6 +39,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Pieces of idle work done before one sleep at most: the rest waits for the next quiet spell.
+constexpr int kIdlePieces = 16;
+
 std::string ExeDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -128,6 +133,8 @@ int main(int argc, char** argv) {
     // Only once the game can run: a start refused for want of a display leaves nothing behind.
     std::error_code ec;
     fs::create_directories(opt.dataDir, ec);
+    if (engine::StorageSync::IsWrittenBack(opt.dataDir))
+        engine::FileSystem::SetHeldInMemory(opt.dataDir, engine::StorageSync::AskWriteBack);
 
     engine::ScriptRunner script;
     if (!opt.script.empty() && !script.LoadFile(opt.script, error)) {
@@ -187,9 +194,12 @@ int main(int argc, char** argv) {
             status = step.status;
             break;
         }
-        if (step.idleAllowance > 0)
+        if (step.idleAllowance > 0) {
+            // Nothing moves: what a later frame would do is done before the sleep.
+            for (int piece = 0; piece < kIdlePieces && scene.RunIdleWork(); ++piece) {
+            }
             script.PassTime(backend->WaitForInput(scene.GetTargetFrameRate(), step.idleAllowance));
-        else
+        } else
             backend->WaitNextTick(scene.GetTargetFrameRate());
     }
     if (status == 0 && !opt.script.empty() && script.GetStatus() == engine::ScriptRunner::Status::Running) {

@@ -66,8 +66,10 @@
     return el;
   }
 
-  function place(el, c) {
-    var box = canvas.getBoundingClientRect(), sx = box.width / canvas.width, sy = box.height / canvas.height;
+  // box: the canvas's rectangle, read once per update before any element moves (a read after a write
+  // makes the browser lay the page out again, once per control, inside the game's frame).
+  function place(el, c, box) {
+    var sx = box.width / canvas.width, sy = box.height / canvas.height;
     el.style.left = (box.left + c.x * sx).toFixed(1) + "px";
     el.style.top = (box.top + c.y * sy).toFixed(1) + "px";
     el.style.width = Math.max(1, c.w * sx).toFixed(1) + "px";
@@ -77,7 +79,7 @@
   function controls(list) {
     var seen = {}, nowGroups = {}, focused = document.activeElement;
     var focusedId = focused && focused.dataset ? focused.dataset.id : null;
-    var prev = null;
+    var prev = null, box = canvas.getBoundingClientRect();
     list.forEach(function (c) {
       var el = elements[c.id];
       if (!el || el.getAttribute("role") !== (c.role === "button" ? null : c.role)) {
@@ -87,7 +89,7 @@
       if (el.getAttribute("aria-label") !== c.name) el.setAttribute("aria-label", c.name);
       el.setAttribute("aria-disabled", c.disabled ? "true" : "false");
       if (c.role === "checkbox") el.setAttribute("aria-checked", c.checked ? "true" : "false");
-      place(el, c);
+      place(el, c, box);
       // Reading order is the game's order.
       var want = prev ? prev.nextSibling : root.firstChild;
       if (want !== el) root.insertBefore(el, want);

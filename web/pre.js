@@ -1,7 +1,8 @@
 // Runs inside the game's module before main (linked with --pre-js).
-// The data folder lives in IndexedDB: read before main starts; every crash-safe save (a rename into
-// /data) is written back to IndexedDB right after the game's frame (the write-back's walk of the folder
-// is none of the frame's work), and at once when the page is hidden.
+// The data folder lives in IndexedDB: read before main starts; every save is written back to IndexedDB
+// right after the game's frame (the write-back's walk of the folder is none of the frame's work), and at
+// once when the page is hidden. The game keeps its saves of /data in memory until then
+// (FileSystem::SetHeldInMemory): a write-back writes them into the folder first.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
@@ -17,6 +18,13 @@ Module.preRun.push(function () {
     if (String(to).indexOf("/data/") === 0) Module.tabloraPersist();
     return r;
   };
+  var close = FS.close;
+  FS.close = function (stream) {
+    var written = stream && (stream.flags & 3) !== 0 && String(stream.path).indexOf("/data/") === 0;
+    var r = close.apply(FS, arguments);
+    if (written) Module.tabloraPersist();
+    return r;
+  };
 });
 
 // One write-back at a time; a save asked for meanwhile runs after it. Every request has a ticket (the
@@ -25,13 +33,19 @@ Module.preRun.push(function () {
 // succeeds also stores what an earlier failed one did not. tabloraSaved() resolves once everything saved
 // so far is in IndexedDB (true) or its write-back failed (false).
 (function () {
-  var busy = false, again = false, waiters = [];
+  var busy = false, again = false, waiters = [], flushing = false;
   var requested = 0, storedThrough = 0, failedThrough = 0, lastError = "";
   function run() {
     busy = true;
     again = false;
     var covers = requested;
+    // The saves the game kept in memory go into the folder first (their writes ask for nothing more).
+    flushing = true;
+    var unwritten = Module._tablora_flush_writes ? Module._tablora_flush_writes() : 0;
+    flushing = false;
+    var flushError = unwritten ? new Error(UTF8ToString(unwritten)) : null;
     FS.syncfs(false, function (err) {
+      err = err || flushError;
       if (err) {
         console.error("Tablora: the game could not be saved in the browser", err);
         failedThrough = covers;
@@ -50,6 +64,7 @@ Module.preRun.push(function () {
   }
   // now: write back at once (the page is going away); otherwise in a task of its own after this one.
   Module.tabloraPersist = function (now) {
+    if (flushing) return requested;
     requested++;
     if (busy) {
       again = true;

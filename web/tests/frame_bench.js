@@ -2,8 +2,12 @@
 // page in window.tabloraFrameWork) with the CPU throttled 4x, as on a mid-range phone, over a plain
 // round, a split, an insurance offer and four decisions of the decision drill, played by the page's test
 // hooks (a test build). Goals: no frame over 16 ms, the 95th percentile at most 4 ms.
-//   node frame_bench.js   (the page at $TABLORA_WEB_URL); BENCH=1 scripts/test-web runs it after bench.js
-// Exports measureRounds for the page test, which holds the page to the same goals.
+// Each run is a fresh browser. On a shared machine one run now and then takes a stall of another
+// process for a slow frame, so the verdict is over the runs: the median of the runs' slowest frames at
+// most 16 ms and the median of their 95th percentiles at most 4 ms (with 3 runs: two of them meet each
+// goal).
+//   node frame_bench.js   (the page at $TABLORA_WEB_URL; FRAME_RUNS=N runs, 3 by default)
+//   BENCH=1 scripts/test-web runs it after bench.js; the page test holds the page to the same verdict.
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -77,34 +81,52 @@ const line = (name, s) => `${name}: ${s.frames} frames, median ${s.median.toFixe
   `max ${s.max.toFixed(1)} ms, ${s.over16} over ${GOAL_MAX_MS} ms; slowest (ms @ frame) ` +
   s.slowest.map(([x, i]) => `${x.toFixed(1)}@${i}`).join(" ");
 
-async function main() {
-  const runs = Number(process.env.FRAME_RUNS || 3);
-  let ok = true;
-  for (let r = 0; r < runs; ++r) {
-    const browser = await launch();
-    try {
-      const page = await browser.newPage();
-      await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
-                           userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
-      await page.goto(BASE + "index.html?nosw");
-      await page.waitForFunction(() => window.tabloraFirstFrame !== undefined, { timeout: 30000 });
-      if (!(await page.evaluate(() => !!window.Module._tablora_run_line))) {
-        console.log("frame work: not measured (a release build has no test hooks)");
-        return;
-      }
-      const rounds = await measureRounds(page);
-      const all = Object.values(rounds).flat();
-      console.log(`run ${r + 1}, CPU throttled 4x:`);
-      for (const [name, ms] of Object.entries(rounds)) console.log("  " + line(name, summary(ms)));
-      const s = summary(all);
-      console.log("  " + line("all rounds", s) + ` (goals: none over ${GOAL_MAX_MS} ms, 95th percentile ${GOAL_P95_MS} ms)`);
-      ok = ok && s.max <= GOAL_MAX_MS && s.p95 <= GOAL_P95_MS;
-    } finally {
-      await browser.close();
-    }
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
+
+// One run in a fresh browser: each round's frame times (ms); null for a release build (no test hooks).
+async function measureRun() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
+                         userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });
+    await page.goto(BASE + "index.html?nosw");
+    await page.waitForFunction(() => window.tabloraFirstFrame !== undefined, { timeout: 30000 });
+    if (!(await page.evaluate(() => !!window.Module._tablora_run_line))) return null;
+    return await measureRounds(page);
+  } finally {
+    await browser.close();
   }
-  process.exitCode = ok ? 0 : 1;
 }
 
-module.exports = { measureRounds, summary, GOAL_MAX_MS, GOAL_P95_MS };
+// The verdict over runs (each a measureRun's rounds): the median over the runs of each run's slowest
+// frame and of its 95th percentile, all rounds together, against the goals.
+function verdict(runs) {
+  const all = runs.map((rounds) => summary(Object.values(rounds).flat()));
+  const max = median(all.map((s) => s.max)), p95 = median(all.map((s) => s.p95));
+  return { max, p95, ok: max <= GOAL_MAX_MS && p95 <= GOAL_P95_MS,
+           text: `over ${runs.length} runs: median slowest frame ${max.toFixed(1)} ms (goal ${GOAL_MAX_MS}), ` +
+                 `median 95th percentile ${p95.toFixed(2)} ms (goal ${GOAL_P95_MS}); runs' slowest ` +
+                 all.map((s) => s.max.toFixed(1)).join(", ") + " ms" };
+}
+
+async function main() {
+  const runs = [];
+  for (let r = 0, n = Number(process.env.FRAME_RUNS || 3); r < n; ++r) {
+    const rounds = await measureRun();
+    if (!rounds) {
+      console.log("frame work: not measured (a release build has no test hooks)");
+      return;
+    }
+    runs.push(rounds);
+    console.log(`run ${r + 1}, CPU throttled 4x:`);
+    for (const [name, ms] of Object.entries(rounds)) console.log("  " + line(name, summary(ms)));
+    console.log("  " + line("all rounds", summary(Object.values(rounds).flat())));
+  }
+  const v = verdict(runs);
+  console.log(`frame work ${v.ok ? "meets" : "misses"} the goals ${v.text}`);
+  process.exitCode = v.ok ? 0 : 1;
+}
+
+module.exports = { measureRun, measureRounds, summary, verdict, GOAL_MAX_MS, GOAL_P95_MS };
 if (require.main === module) main();

@@ -187,6 +187,26 @@ test("the first-frame figure is set when the first frame has been drawn", async 
   }
 });
 
+// The game's own work in a frame at 4x CPU throttle over a plain round, a split and an insurance offer
+// (web/tests/frame_bench.js): over FRAME_RUNS fresh browsers (3), the median of the runs' slowest frames
+// at most 16 ms and the median of their 95th percentiles at most 4 ms, so that one run stalled by
+// another process on this shared machine does not decide. A todo until the deal's first frame and the
+// settlement's meet the 16 ms goal (docs/benchmarks.md): it runs and reports, and fails no run meanwhile.
+const FRAME_GOAL_TODO = "the deal's first frame and the settlement's still take 24 to 30 ms";
+test("the frame work at 4x throttle stays within a phone's frame over three rounds",
+     { timeout: 15 * 60 * 1000, todo: FRAME_GOAL_TODO }, async () => {
+  const { measureRun, verdict } = require("./frame_bench.js");
+  const runs = [];
+  for (let r = 0, n = Number(process.env.FRAME_RUNS || 3); r < n; ++r) {
+    const rounds = await measureRun();
+    assert.ok(rounds, "a test build has the hooks that play the rounds");
+    runs.push(rounds);
+  }
+  const v = verdict(runs);
+  console.log("# frame work " + v.text);
+  assert.ok(v.ok, "frame work " + v.text);
+});
+
 test("portrait asks to turn the phone", async () => {
   const browser = await launch();
   try {

@@ -163,6 +163,25 @@ void Scene::RemovePoller(int id) {
     std::erase_if(mPollers, [id](const auto& p) { return p.first == id; });
 }
 
+int Scene::AddIdleWork(std::function<bool()> work) {
+    const int id = mNextPollerId++;
+    mIdleWork.emplace_back(id, std::move(work));
+    return id;
+}
+
+void Scene::RemoveIdleWork(int id) {
+    std::erase_if(mIdleWork, [id](const auto& w) { return w.first == id; });
+}
+
+bool Scene::RunIdleWork() {
+    bool more = false;
+    for (size_t i = 0; i < mIdleWork.size(); ++i) {
+        auto work = mIdleWork[i].second; // a work may remove itself
+        Guarded("idle work", [&] { more = work() || more; });
+    }
+    return more;
+}
+
 void Scene::SetScreenSize(Vec2 pixels) {
     if (mScreen == pixels)
         return;

@@ -50,6 +50,14 @@ public:
     // (a request in flight, an answer due), which keeps the frames coming. Returns an id for RemovePoller.
     int AddPoller(std::function<bool()> poll);
     void RemovePoller(int id);
+    // Work done ahead in the platform's idle time, outside the frames (the browser's idle callbacks, the
+    // desktop before it sleeps), so that a later frame finds it done: work() does one piece and returns
+    // true while more is left. A frame that needs what was not done yet still does it itself. Returns an
+    // id for RemoveIdleWork.
+    int AddIdleWork(std::function<bool()> work);
+    void RemoveIdleWork(int id);
+    // One piece of each idle work; true while any has more left.
+    bool RunIdleWork();
     // After a Step: true when no frame would change anything before the next input, so the loop may sleep
     // until then. False while input is queued, a node waits to be woken or destroyed, a component has not
     // started or needs the next frame (NeedsNextFrame), a system is busy, a poller had work under way at
@@ -143,6 +151,7 @@ private:
     std::vector<Handle<Component>> mPendingWake;
     std::vector<Handle<Node>> mPendingDestroy;
     std::vector<std::pair<int, std::function<bool()>>> mPollers;
+    std::vector<std::pair<int, std::function<bool()>>> mIdleWork;
     bool mPollersBusy = true; // as of the last Step
     bool mDestroyedInStep = false;
     int mNextPollerId = 1;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,10 @@ const FileSystem::Calls kSystemCalls{
     [](const char* from, const char* to) { return ::rename(from, to); },
 };
 const FileSystem::Calls* calls = &kSystemCalls;
+std::string heldInMemory; // with a trailing '/'; empty: none
+std::function<void()> heldWriteBack;
+// The files written under heldInMemory since the last flush, their latest bytes.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> heldWrites;
 
 std::string Describe(std::string_view step, const std::string& path, int err) {
     return std::string(step) + " " + path + ": " + std::strerror(err);
@@ -68,6 +73,31 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
     return true;
 }
 
+bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+    int err = 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, Describe("cannot open", path, errno));
+        return false;
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size(), err)) {
+        calls->close(fd);
+        SetError(error, Describe("cannot write", path, err));
+        return false;
+    }
+    if (calls->close(fd) != 0) {
+        SetError(error, Describe("cannot close", path, errno));
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t>* HeldWrite(const std::string& path) {
+    for (auto& [held, bytes] : heldWrites)
+        if (held == path)
+            return &bytes;
+    return nullptr;
+}
 } // namespace
 
 bool FileSystem::Exists(const std::string& path) {
@@ -89,6 +119,8 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
             *error = std::error_code(err, std::generic_category());
         return std::nullopt;
     };
+    if (const std::vector<std::uint8_t>* held = HeldWrite(path))
+        return held->size() <= maxBytes ? std::optional(*held) : fail(EFBIG);
     // Sockets cannot even be opened: tell them, like every other kind that is not a file, by their type.
     if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return fail(EINVAL);
@@ -126,8 +158,34 @@ std::optional<std::vector<std::uint8_t>> FileSystem::ReadFile(const std::string&
     return bytes;
 }
 
+void FileSystem::SetHeldInMemory(std::string folder, std::function<void()> writeBack) {
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
+    heldInMemory = std::move(folder);
+    heldWriteBack = std::move(writeBack);
+    heldWrites.clear();
+}
+
+std::optional<std::string> FileSystem::FlushHeldInMemory() {
+    std::optional<std::string> failure;
+    for (const auto& [path, bytes] : heldWrites)
+        if (std::string error; !WriteInPlace(path, bytes, &error) && !failure)
+            failure = error;
+    heldWrites.clear();
+    return failure;
+}
+
 bool FileSystem::WriteFileAtomic(const std::string& linkPath, std::span<const std::uint8_t> bytes,
                                  std::string* error) {
+    if (!heldInMemory.empty() && linkPath.starts_with(heldInMemory)) {
+        if (std::vector<std::uint8_t>* held = HeldWrite(linkPath))
+            held->assign(bytes.begin(), bytes.end());
+        else
+            heldWrites.emplace_back(linkPath, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        if (heldWriteBack)
+            heldWriteBack();
+        return true;
+    }
     // Renaming over a symlink would replace the link and leave its target stale for ever after.
     const std::string path = ResolveLinks(linkPath);
     std::string tempPath;

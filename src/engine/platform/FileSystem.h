@@ -4,6 +4,7 @@
 // to log.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -39,6 +40,15 @@ public:
                                 std::string* error = nullptr);
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                 std::string* error = nullptr);
+    // A folder held in memory and written back whole by the platform after the frame (the browser's
+    // IndexedDB folder, web/pre.js): no reader sees it while a write runs, and the write-back copies whole
+    // files in one transaction, so there WriteFileAtomic only keeps the bytes and asks for the write-back
+    // (writeBack), and FlushHeldInMemory, which the write-back calls first, writes them in place. The
+    // temporary file, the fsyncs and the rename are no safer there and cost a phone's frame. ReadFile
+    // reads a kept file's bytes. Empty folder (the default): none. Only the platform's start sets it.
+    static void SetHeldInMemory(std::string folder, std::function<void()> writeBack = {});
+    // Writes the kept files in place; the reason of the first that failed, none when all were written.
+    static std::optional<std::string> FlushHeldInMemory();
     // Removes temporary files that a killed WriteFileAtomic(path, ...) left behind; returns how many.
     // Call only when no other writer of path is running.
     static int RemoveAtomicLeftovers(const std::string& path);

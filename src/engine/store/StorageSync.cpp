@@ -1,6 +1,9 @@
 #include "engine/store/StorageSync.h"
 
+#include <optional>
 #include <utility>
+
+#include "engine/platform/FileSystem.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -15,6 +18,17 @@ EM_JS(int, tablora_storage_check, (double ticket, char* error, int size), {
     var r = Module.tabloraPersistOutcome(ticket);
     if (r.state === 2) stringToUTF8(r.error || "unknown error", error, size);
     return r.state;
+});
+EM_JS(void, tablora_storage_ask_write_back, (), {
+    if (Module.tabloraPersist) Module.tabloraPersist();
+});
+EM_JS(int, tablora_storage_written_back, (const char* folder), {
+    if (!Module.tabloraPersist || typeof IDBFS === "undefined") return 0;
+    try {
+        return FS.lookupPath(UTF8ToString(folder)).node.mount.type === IDBFS ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
 });
 // clang-format on
 #endif
@@ -46,6 +60,14 @@ namespace {
 } // namespace
 
 #ifdef __EMSCRIPTEN__
+bool IsWrittenBack(const std::string& folder) {
+    return tablora_storage_written_back(folder.c_str()) != 0;
+}
+
+void AskWriteBack() {
+    tablora_storage_ask_write_back();
+}
+
 std::uint64_t Ticket() {
 #ifdef TABLORA_TESTING
     if (Overridden())
@@ -72,6 +94,12 @@ Outcome Check(std::uint64_t ticket, std::string* error) {
     }
 }
 #else
+bool IsWrittenBack(const std::string&) {
+    return false;
+}
+
+void AskWriteBack() {}
+
 std::uint64_t Ticket() {
 #ifdef TABLORA_TESTING
     if (Overridden())
@@ -90,3 +118,13 @@ Outcome Check([[maybe_unused]] std::uint64_t ticket, [[maybe_unused]] std::strin
 #endif
 
 } // namespace engine::StorageSync
+
+#ifdef __EMSCRIPTEN__
+// The page's write-back writes the files kept in memory first: null when all were written, else why not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tablora_flush_writes() {
+    static std::string failure;
+    const std::optional<std::string> error = engine::FileSystem::FlushHeldInMemory();
+    failure = error.value_or("");
+    return error ? failure.c_str() : nullptr;
+}
+#endif

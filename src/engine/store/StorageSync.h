@@ -18,6 +18,12 @@ enum class Outcome {
     Failed,  // the write-back failed and no later one has stored it yet
 };
 
+// Whether folder is such a copy in memory that the page writes back (in the browser, a folder mounted
+// from IndexedDB with the page's write-back present); false on the desktop.
+bool IsWrittenBack(const std::string& folder);
+// Asks the page for a write-back of the folder (after the frame), which first writes the files kept in
+// memory (FileSystem::FlushHeldInMemory); nothing on the desktop.
+void AskWriteBack();
 // The write-back that covers every write made so far; 0 when every write is stored as it returns.
 std::uint64_t Ticket();
 // The state of that write-back; on Failed, error says why in the browser's words.

@@ -1,12 +1,15 @@
 #include "engine/web/BrowserLoop.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
@@ -54,7 +57,38 @@ EM_JS(void, tablora_prepare_in_idle_time, (), {
         else if (left === 2 && ++waits <= 60) setTimeout(step, 1000);
     })();
 });
+// The scene's idle work (Scene::AddIdleWork), asked for after every frame and done in the browser's idle
+// time, a piece at a time while the idle period lasts.
+EM_JS(void, tablora_ask_idle_work, (), {
+    if (Module.tabloraIdleAsked) return;
+    Module.tabloraIdleAsked = true;
+    var later = typeof requestIdleCallback === "function" ? requestIdleCallback : function (f) { return setTimeout(f, 50); };
+    later(function step(deadline) {
+        var more = Module._tablora_idle_work();
+        while (more && deadline && deadline.timeRemaining() > 2) more = Module._tablora_idle_work();
+        if (more) later(step);
+        else Module.tabloraIdleAsked = false;
+    });
+});
 // clang-format on
+
+// Info lines are written after the frame that logged them, in a task of their own: a line to the
+// console is a few ms of a throttled phone's frame (a round's settlement logs two). An error is written
+// at once, after what waits, so nothing is lost should the game stop right after it.
+std::string gLogLines;
+void FlushLog(void*) {
+    std::fwrite(gLogLines.data(), 1, gLogLines.size(), stderr);
+    std::fflush(stderr);
+    gLogLines.clear();
+}
+void LogAfterTheFrame(LogLevel level, std::string_view line) {
+    const bool first = gLogLines.empty();
+    gLogLines.append(level == LogLevel::Error ? "[error] " : "[info] ").append(line).push_back('\n');
+    if (level == LogLevel::Error)
+        FlushLog(nullptr); // a task already asked for finds nothing to write
+    else if (first)
+        emscripten_async_call(FlushLog, nullptr, 0);
+}
 
 void Frame() {
     ScriptRunner* script = gLoop.running == Loop::Running::None ? nullptr : gLoop.script;
@@ -70,10 +104,12 @@ void Frame() {
         return;
     }
     if (step.stop) {
+        FlushLog(nullptr);
         emscripten_cancel_main_loop();
         tablora_game_ended();
         return;
     }
+    tablora_ask_idle_work();
     if (!gLoop.presented) {
         gLoop.presented = true; // a frame that did not stop was drawn
         tablora_first_frame_presented();
@@ -100,6 +136,7 @@ void RunBrowserLoop(Backend& backend, Scene& scene, ScriptRunner& script, bool s
     gLoop.script = &script;
     gLoop.running = scripted ? Loop::Running::File : Loop::Running::None;
 #ifdef __EMSCRIPTEN__
+    Log::SetSink(LogAfterTheFrame);
     // 0: the browser's animation frames pace the loop; true: main's objects stay as they are.
     emscripten_set_main_loop(Frame, 0, true);
 #endif
@@ -124,6 +161,11 @@ EMSCRIPTEN_KEEPALIVE void tablora_wake() {
 // device opens after the first frame).
 EMSCRIPTEN_KEEPALIVE int tablora_prepare_ahead() {
     return engine::gLoop.backend ? static_cast<int>(engine::gLoop.backend->PrepareAhead(0.004)) : 0;
+}
+
+// One piece of each of the scene's idle works: 1 while any has more left.
+EMSCRIPTEN_KEEPALIVE int tablora_idle_work() {
+    return engine::gLoop.scene && engine::gLoop.scene->RunIdleWork() ? 1 : 0;
 }
 
 // Text the page's field took (typed, pasted, or a finished composition of the phone's keyboard), for the

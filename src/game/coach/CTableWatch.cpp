@@ -117,9 +117,13 @@ void CTableWatch::Awake() {
     CRoundStats::GetInstance().Load(engine::SettingsStore::Current());
     CDrillTally::GetInstance().Load(engine::SettingsStore::Current());
     mTable.Attach();
+    if (engine::Scene* scene = GetScene())
+        mIdleWork = scene->AddIdleWork([this] { return WorkAhead(); }); // removed in OnDestroy
 }
 
 void CTableWatch::OnDestroy() {
+    if (engine::Scene* scene = GetScene(); scene && mIdleWork)
+        scene->RemoveIdleWork(mIdleWork);
     SavePending(true);
     mTable.Detach();
     if (mInstance == this)
@@ -210,6 +214,7 @@ const CTableWatch::Decision* CTableWatch::CurrentAdvice() {
         return &mDecision;
     std::string error;
     mDecision = Decision{};
+    ++mAdviceCount;
     if (!mCoach.Advise(s, mDecision.advice, error)) {
         engine::Log::Error("coach: " + error);
         return nullptr;
@@ -229,9 +234,25 @@ const CTableWatch::Decision* CTableWatch::CurrentAdvice() {
     return &mDecision;
 }
 
+bool CTableWatch::WorkAhead() {
+    // The coach's exact values cost a throttled phone's frame (each choice is scored for the statistics,
+    // shown or not): its shared table, then the advice for the decision the table waits for, while the
+    // player is still thinking. The choice then finds it cached; a tap quicker than the idle time still
+    // has it computed in its frame.
+    if (!mCoachPrepared) {
+        BLACK_JACK::CStrategyCoach::Prepare();
+        mCoachPrepared = true;
+        return true;
+    }
+    if (const std::string key = SituationKey(nullptr); !key.empty() && key != mAheadKey) {
+        mAheadKey = key; // tried once: an advice that fails is not tried again in every idle spell
+        CurrentAdvice();
+    }
+    return false;
+}
+
 bool CTableWatch::NeedsNextFrame() const {
-    return !mCoachPrepared || mStatsToSave || !mFairnessToSave.empty() ||
-           (IsCoachShown() && MarkerKey() != mMarkedKey);
+    return mStatsToSave || !mFairnessToSave.empty() || (IsCoachShown() && MarkerKey() != mMarkedKey);
 }
 
 void CTableWatch::SavePending(bool all) {
@@ -248,12 +269,6 @@ void CTableWatch::SavePending(bool all) {
 }
 
 void CTableWatch::Update() {
-    // The coach's shared table is none of the first frame's work: it is built on the next one.
-    const engine::Scene* scene = GetScene();
-    if (!mCoachPrepared && (!scene || scene->GetFrameCount() > 1)) {
-        BLACK_JACK::CStrategyCoach::Prepare();
-        mCoachPrepared = true;
-    }
     SavePending(false);
     if (!mTable.Attach())
         return;

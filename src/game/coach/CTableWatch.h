@@ -49,6 +49,8 @@ public:
     int32_t GetMarkedAction() const { return mMarked; } // the coach's best, -1 when none is marked
     const std::string& GetNote() const { return mNote; }
     const std::string& GetFingerprint() const { return mFingerprint; }
+    // How many decisions the coach has valued (each once, in idle time or at the choice).
+    int32_t GetAdviceCount() const { return mAdviceCount; }
 
     void Awake() override;
     void Update() override;
@@ -62,6 +64,11 @@ private:
         BLACK_JACK::CStrategyCoach::Advice advice;
     };
 
+    // The scene's idle work: the coach's values ahead of the player's choice.
+    bool WorkAhead();
+    int mIdleWork = 0;
+    std::string mAheadKey; // the situation the idle work last advised
+    int32_t mAdviceCount = 0;
     void OnRoundEvent(int32_t event);
     void OnActionChosen(int32_t action);
     void OnInsuranceAnswered(bool insured);

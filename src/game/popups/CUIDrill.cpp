@@ -30,8 +30,9 @@ void SetText(engine::Node* root, const char* path, const std::string& text) {
 } // namespace
 
 BLACK_JACK::CTableRules CUIDrill::TableRules() {
-    // The table plays its own rules today; a table of other rules answers here with its own.
-    return BLACK_JACK::CTableRules::ThisTable();
+    // The drill deals by the rules of the table the player sits at.
+    const CBlackJack* table = CBlackJack::GetInstance();
+    return table ? table->GetTableRules() : BLACK_JACK::CTableRules::ThisTable();
 }
 
 void CUIDrill::Awake() {

@@ -52,6 +52,7 @@ void CBlackJack::Awake() {
 }
 
 void CBlackJack::OnDestroy() {
+    mReplay.StopCatchingUp();
     mState.SetDone(true);
     if (mInstance == this)
         mInstance = nullptr;
@@ -91,7 +92,7 @@ bool CBlackJack::SetTableRules(const BLACK_JACK::CTableRules& rules) {
 
 bool CBlackJack::NeedsNextFrame() const {
     return !mState.IsInit() || (mCounter.IsCounting() && !mState.IsDone()) || mBetting.CreditMoved() ||
-           mJournal.IsReplaying();
+           mJournal.IsReplaying() || mReplay.IsCatchingUp();
 }
 
 engine::Node* CBlackJack::FindTableNode(engine::Node* root, const char* path) const {

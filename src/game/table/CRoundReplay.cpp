@@ -1,6 +1,7 @@
 // The catching up of a resumed round runs at REPLAY_SPEED: each frame is half a second of the round, so
 // every glide and flip ends in the frame it starts (no animation to watch) and the cards, stacks and badges
-// stand in their places well within two seconds of the first frame.
+// stand in their places well within two seconds of the first frame. Until then no effect is heard:
+// they would come in one burst.
 #include "game/table/CRoundReplay.h"
 
 #include "BLACK_JACK/CBlackJackRules.h"
@@ -11,10 +12,12 @@
 #include "game/table/CInsurancePhase.h"
 #include "game/table/CPlayerPhase.h"
 #include "game/table/CRoundJournal.h"
+#include "game/table/CRoundState.h"
 #include "game/table/CTableContext.h"
 #include "game/table/presentation/CBlackJackUI.h"
 #include "services/CFastPlay.h"
 #include "services/CUserData.h"
+#include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUIManager.h"
 
 namespace {
@@ -59,8 +62,29 @@ void CRoundReplay::ResumeRound(engine::Scene* scene) {
     if (scene) {
         scene->SetTimeScale(REPLAY_SPEED);
         mReplayFast = true;
+        MuteWhileCatchingUp(true);
     }
     mBetting.DealResumed(mJournal.GetRecord().bet);
+}
+
+bool CRoundReplay::CaughtUp() const {
+    // The last journaled step's cards have reached their places: the table waits for the player, or the
+    // round has gone on to what was not journaled (the dealer's turn, the settlement).
+    const int32_t state = mTable.State().Get();
+    return mPlayer.CanHit() || mInsurance.CanAnswer() || state == CRoundState::GS_DEALER_STEP ||
+           state == CRoundState::GS_RESULT || state == CRoundState::GS_IDLE;
+}
+
+void CRoundReplay::MuteWhileCatchingUp(bool muted) const {
+    // Half a second of the round a frame: its deals, flips and chips would sound in one burst.
+    if (SOUND_MANAGER::CSoundManager* sound = mTable.Sound())
+        sound->MuteEffects(muted);
+}
+
+void CRoundReplay::StopCatchingUp() {
+    if (mReplayFast)
+        MuteWhileCatchingUp(false); // the sound manager may outlive the table
+    mReplayFast = false;
 }
 
 bool CRoundReplay::JournalAction(const char* action, bool allowed) {
@@ -93,9 +117,10 @@ void CRoundReplay::RefuseUnsaved(const char* action) {
 }
 
 void CRoundReplay::DriveReplay() {
-    if (mReplayFast && !mJournal.IsReplaying()) {
+    if (mReplayFast && !mJournal.IsReplaying() && CaughtUp()) {
         mReplayFast = false;
         CFastPlay::ApplyStored(); // caught up: the player's own speed again
+        MuteWhileCatchingUp(false);
     }
     if (mReplayFiring || !mJournal.IsReplaying())
         return;

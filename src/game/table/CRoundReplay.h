@@ -32,10 +32,17 @@ public:
     void DriveReplay();
     // A player's button, journaled before it acts; refused while a resumed round replays.
     bool JournalAction(const char* action, bool allowed);
+    // The scene runs fast and the effects are muted until the last journaled step's cards stand in place.
+    bool IsCatchingUp() const { return mReplayFast; }
+    // The table goes: the effects are heard again.
+    void StopCatchingUp();
 
 private:
     // A step whose journal write failed: refused on screen, as a stake that cannot be saved is.
     void RefuseUnsaved(const char* action);
+    bool CaughtUp() const;
+    // The catch-up's deals, flips and chips are not heard.
+    void MuteWhileCatchingUp(bool muted) const;
 
     CTableContext& mTable;
     CRoundJournal& mJournal;

@@ -250,7 +250,7 @@ void CSoundManager::PlayLastMusic() {
 }
 
 void CSoundManager::PlayEffect(int32_t soundId, bool looping, bool stopPrevious) {
-    CSoundClip* clip = mSoundEnabled ? FindClip(soundId) : nullptr;
+    CSoundClip* clip = mSoundEnabled && !mEffectsMuted ? FindClip(soundId) : nullptr;
     if (!clip)
         return;
     if (stopPrevious)

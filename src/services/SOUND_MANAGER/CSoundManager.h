@@ -40,6 +40,10 @@ public:
     // Music only; effects follow the sound switch alone. Switching stops or starts nothing by itself.
     void EnableMusic(bool enabled) { mMusicEnabled = enabled; }
     bool IsMusicEnabled() const { return mMusicEnabled; }
+    // While muted no effect starts (one playing plays on); the music is left as it is. The table mutes
+    // them while a resumed round catches up, whose cards and chips would otherwise sound in one burst.
+    void MuteEffects(bool muted) { mEffectsMuted = muted; }
+    bool AreEffectsMuted() const { return mEffectsMuted; }
     // Affects sounds started later.
     void SetVolume(float v) { mDefaultVolume = v; }
     float GetVolume() const { return mDefaultVolume; }
@@ -111,6 +115,7 @@ private:
     float mDefaultVolume = 1;
     bool mSoundEnabled = true;
     bool mMusicEnabled = true;
+    bool mEffectsMuted = false;
     int32_t mLastLoopMusicId = -1;
     int32_t mTuneChannel = -1; // the music channel of the tune played over the others, -1 when none
     int32_t mTuneId = -1;

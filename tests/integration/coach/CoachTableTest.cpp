@@ -70,6 +70,25 @@ TEST_F(Coach, NothingShowsOnTheTableByDefault) {
     EXPECT_EQ(CRoundStats::GetInstance().coachDecisions, 1);
 }
 
+// The coach is off, yet each choice is valued for the statistics: the value is worked out in idle time
+// while the player thinks, once, and the choice's frame finds it done.
+TEST_F(Coach, AChoiceIsValuedInIdleTimeBeforeItIsMade) {
+    t.scene().RunIdleWork();
+    t.scene().RunIdleWork();
+    const int32_t before = watch->GetAdviceCount();
+    EXPECT_EQ(before, 0) << "nothing to value while the table waits for no decision";
+    Run("shoe S10 D9 H6 D7 SK\nclick betting/bet1/bet3\nclick gameButton/deal");
+    ASSERT_TRUE(UntilDecision());
+    t.scene().RunIdleWork();
+    t.scene().RunIdleWork();
+    EXPECT_EQ(watch->GetAdviceCount(), 1) << "valued once in idle time";
+    Run("click gameButton/stand");
+    EXPECT_EQ(watch->GetAdviceCount(), 1) << "the choice found it done";
+    ASSERT_TRUE(UntilIdle());
+    EXPECT_EQ(CRoundStats::GetInstance().coachDecisions, 1);
+    EXPECT_EQ(CRoundStats::GetInstance().coachAgreed, 0) << "16 against a 9 hits";
+}
+
 // 16 against a 9: the coach marks Hit; standing instead is named after the round with its cost, which
 // is the difference of the coach's own values for this exact deck.
 TEST_F(Coach, MarksTheBestButtonAndNamesACostlyChoice) {

@@ -169,6 +169,24 @@ TEST_F(Drill, FixedDecisionsThroughButtonsAndKeysAreJudgedAndTalliedWithoutAChip
     EXPECT_TRUE(Active("popups/stats"));
 }
 
+TEST_F(Drill, DealsByTheRulesOfTheTableThePlayerSitsAt) {
+    BLACK_JACK::CTableRules rules;
+    std::string error;
+    ASSERT_TRUE(BLACK_JACK::CTableRules::Parse("decks=6 surrender=late", rules, error)) << error;
+    ASSERT_TRUE(table->SetTableRules(rules));
+    Run("click top/menu_btn\nclick popups/setting/drillbtn\nwait 0.3");
+    ASSERT_TRUE(Active("popups/setting/drill"));
+    // Hard 16 against a ten: this table offers surrender, and surrender is the better play there.
+    Show("S10 H6", "DK");
+    ASSERT_TRUE(Screen()->GetDecision()->advice.legal[CStrategyCoach::ACTION_SURRENDER]);
+    const std::string words = Expected("S10 H6", "DK", CStrategyCoach::ACTION_SURRENDER);
+    EXPECT_TRUE(words.starts_with("Right")) << words;
+    Run("key r");
+    t.Step(2);
+    EXPECT_EQ(Text("popups/setting/drill/verdict"), words);
+    EXPECT_EQ(CDrillTally::GetInstance().decisions[0], 1);
+}
+
 TEST_F(Drill, OpensBetweenRoundsOnly) {
     Run("shoe S10 D9 H6 D7 SK\nclick betting/bet1/bet3\nclick gameButton/deal");
     ASSERT_TRUE(UntilState(CBlackJack::GS_PLAYER_STEP));

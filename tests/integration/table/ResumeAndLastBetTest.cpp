@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
@@ -57,25 +58,57 @@ public:
     testing_support::TestScene t;
 };
 
-TEST(TableRestart, AResumedRoundStandsWhereItStoodWithinTwoSecondsOfTheFirstFrame) {
-    testing_support::TestDir dir("resume");
-    {
-        Life first(dir.Path().string());
-        first.Run(
-            "set credit 1000\nwait 1.5\nclick betting/bet1/bet3\nshoe S10 D7 H2 C9 D3\n"
-            "click gameButton/deal\nwait 7\nexpect state GS_PLAYER_STEP\nclick gameButton/hit\nwait 2\n");
-        ASSERT_EQ(first.VisiblePlayerCards(), 3);
-    } // killed in the player's turn: the journal holds the round
-    Life second(dir.Path().string());
+// A round of three player cards, killed in the player's turn: the journal holds it.
+void PlayAndKill(const std::string& dir) {
+    Life first(dir);
+    first.Run("set credit 1000\nwait 1.5\nclick betting/bet1/bet3\nshoe S10 D7 H2 C9 D3 H4\n"
+              "click gameButton/deal\nwait 7\nexpect state GS_PLAYER_STEP\nclick gameButton/hit\nwait 2\n");
+    ASSERT_EQ(first.VisiblePlayerCards(), 3);
+}
+
+// Steps until the resumed round stands at the player's turn again; the frames it took.
+int CatchUp(Life& life) {
     int frames = 1;
     for (; frames < 60 * 10; ++frames) {
-        if (second.Table()->GetGameStatus() == CBlackJack::GS_PLAYER_STEP &&
-            second.VisiblePlayerCards() == 3 && second.Table()->CanHit())
+        if (life.Table()->GetGameStatus() == CBlackJack::GS_PLAYER_STEP && life.VisiblePlayerCards() == 3 &&
+            life.Table()->CanHit())
             break;
-        second.t.Step();
+        life.t.Step();
     }
-    EXPECT_LE(frames, 120) << "frames until the resumed round stood at the player's turn again";
+    return frames;
+}
+
+// The effects the headless audio started from position from on (clip names: "cmove", "chipmove").
+std::vector<std::string> EffectsPlayed(Life& life, size_t from) {
+    std::vector<std::string> out;
+    const auto& log = life.t.audio().GetPlayLog();
+    for (size_t i = from; i < log.size(); ++i)
+        for (const char* effect : {"/cmove", "/cflip", "/chipmove", "/chipget", "/click"})
+            if (log[i].find(effect) != std::string::npos)
+                out.push_back(log[i].substr(log[i].rfind('/') + 1));
+    return out;
+}
+
+TEST(TableRestart, AResumedRoundStandsWhereItStoodWithinTwoSecondsOfTheFirstFrame) {
+    testing_support::TestDir dir("resume");
+    PlayAndKill(dir.Path().string());
+    Life second(dir.Path().string());
+    EXPECT_LE(CatchUp(second), 120) << "frames until the resumed round stood at the player's turn again";
     second.Run("expect credit 900\nclick gameButton/stand\nwait 8\nexpect state GS_IDLE\n");
+}
+
+TEST(TableRestart, TheCatchUpIsSilentAndThePlayAfterItIsHeard) {
+    testing_support::TestDir dir("resume_quiet");
+    PlayAndKill(dir.Path().string());
+    Life second(dir.Path().string());
+    const size_t from = second.t.audio().GetPlayLog().size();
+    CatchUp(second);
+    second.t.Step(2);
+    const auto replayed = EffectsPlayed(second, from);
+    EXPECT_TRUE(replayed.empty()) << "heard while catching up: " << testing::PrintToString(replayed);
+    const size_t after = second.t.audio().GetPlayLog().size();
+    second.Run("click gameButton/hit\nwait 1\n");
+    EXPECT_FALSE(EffectsPlayed(second, after).empty()) << "the player's own hit is heard";
 }
 
 TEST(TableRestart, TheLastBetIsStillThereForRebet) {

@@ -122,4 +122,28 @@ TEST(QuietScene, APollerThatThrowsKeepsItAwake) {
     EXPECT_TRUE(t.scene().IsQuiet());
 }
 
+// Idle work runs only when the platform asks, never in a frame, and never wakes a quiet scene; a piece
+// that throws is logged and the other works still run; a removed work runs no more.
+TEST(QuietScene, IdleWorkRunsPieceByPieceOutsideTheFrames) {
+    testing_support::TestScene t;
+    int pieces = 0, others = 0;
+    const int counted = t.scene().AddIdleWork([&] { return ++pieces < 3; });
+    t.scene().AddIdleWork([&]() -> bool {
+        if (++others == 1)
+            throw std::runtime_error("piece failed");
+        return false;
+    });
+    t.Step(3);
+    EXPECT_EQ(pieces, 0);
+    EXPECT_TRUE(t.scene().IsQuiet());
+    EXPECT_TRUE(t.scene().RunIdleWork());
+    EXPECT_TRUE(t.scene().RunIdleWork());
+    EXPECT_FALSE(t.scene().RunIdleWork()) << "the third piece was the last";
+    EXPECT_EQ(others, 3) << "the work that threw still runs";
+    t.scene().RemoveIdleWork(counted);
+    t.scene().RunIdleWork();
+    EXPECT_EQ(pieces, 3);
+    EXPECT_TRUE(t.scene().IsQuiet());
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,41 @@ TEST_F(AtomicWriteOrderTest, AFailedFsyncRenamesNothingAndKeepsTheOldFile) {
     EXPECT_EQ(calls, (std::vector<std::string>{"write", "fsync file", "close file"}));
     EXPECT_EQ(store_test::ReadRaw(SettingsPath()), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+}
+
+// In a folder the platform holds in memory and writes back whole (the browser's), a save is kept and
+// the write-back asked for; the write-back's flush writes it in place: nothing there is safer for the
+// temporary file, the fsyncs and the rename. Elsewhere nothing changes.
+TEST_F(AtomicWriteOrderTest, AFolderHeldInMemoryIsWrittenInPlaceByTheWriteBack) {
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("old and longer")));
+    int asked = 0;
+    FileSystem::SetHeldInMemory(Dir(), [&asked] { ++asked; });
+    calls.clear();
+    const bool kept = FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("newer")) &&
+                      FileSystem::WriteFileAtomic(SettingsPath(), std::string_view("new"));
+    const std::vector<std::string> keeping = calls;
+    const auto read = FileSystem::ReadFile(SettingsPath());
+    const std::string onDisk = store_test::ReadRaw(SettingsPath());
+    const std::optional<std::string> flushed = FileSystem::FlushHeldInMemory();
+    const std::vector<std::string> flushing = calls;
+    calls.clear();
+    const std::string elsewhere = Dir() + "-not-held";
+    const bool other = FileSystem::CreateDirectories(elsewhere) &&
+                       FileSystem::WriteFileAtomic(elsewhere + "/settings.json", std::string_view("x"));
+    FileSystem::SetHeldInMemory("");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(keeping.empty()) << "nothing written in the frame";
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::string(read->begin(), read->end()), "new") << "a read finds the kept bytes";
+    EXPECT_EQ(onDisk, "old and longer");
+    EXPECT_FALSE(flushed.has_value()) << flushed.value_or("");
+    EXPECT_EQ(flushing, (std::vector<std::string>{"write", "close file"})) << "the latest bytes, once";
+    EXPECT_EQ(store_test::ReadRaw(SettingsPath()), "new") << "truncated, not overwritten in part";
+    EXPECT_EQ(Entries(), std::vector<std::string>{"settings.json"});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(calls.size(), 6u) << "a folder beside it is written crash-safely as before";
+    std::filesystem::remove_all(elsewhere);
 }
 
 } // namespace
