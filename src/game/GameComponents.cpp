@@ -5,6 +5,7 @@
 #include "game/CGameManager.h"
 #include "game/popups/PopupComponents.h"
 #include "game/table/CBlackJack.h"
+#include "game/table/CFeltRules.h"
 #include "services/SOUND_MANAGER/CSoundManager.h"
 #include "services/UIMANAGER/CUILoading.h"
 #include "services/UIMANAGER/CUITop.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<CGameManager>("CGameManager");
     r.Register<CBlackJack>("CBlackJack");
+    r.Register<CFeltRules>("CFeltRules");
     r.Register<SOUND_MANAGER::CSoundManager>("CSoundManager");
     r.Register<UIMANAGER::CUITop>("CUITop");
     r.Register<UIMANAGER::CUILoading>("CUILoading");

@@ -105,6 +105,9 @@ double tableMockup(cairo_t* cr, double top) {
     };
     const std::string ui = "Blackjack/uisprite/", card = "Blackjack/gamesprite/card/";
     at(ui + "table/felt", 0, 0, kScale); // drawn at 1x
+    at(ui + "table/pays3to2", 1, 73,
+       kScale); // the arc's lines of the default table, where the scene has them
+    at(ui + "table/rules_s17", 1, 43, kScale);
     at(ui + "top/bar", 0, 348);
     at(ui + "top/menu_btn", -640, 348);
     at(ui + "top/home_btn", -570, 348);

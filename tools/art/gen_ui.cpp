@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace art;
@@ -97,19 +100,6 @@ void felt() {
     set(cr, kGold, 0.25);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    arcText(cr, "BLACKJACK PAYS 3 TO 2", Font::SerifBold, 30, cx, cy, 903, M_PI / 2, 3);
-    set(cr, {0, 0, 0}, 0.25);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0, -1.2);
-    arcText(cr, "BLACKJACK PAYS 3 TO 2", Font::SerifBold, 30, cx, cy, 903, M_PI / 2, 3);
-    cairo_restore(cr);
-    set(cr, kGold, 0.92);
-    cairo_fill(cr);
-    arcText(cr, "DEALER STANDS ON SOFT 17  \xC2\xB7  INSURANCE PAYS 2 TO 1", Font::SansBold, 15, cx, cy, 932,
-            M_PI / 2, 1.6);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.62);
-    cairo_fill(cr);
     // small suit marks at the ends of the rules line
     const Suit marks[4] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
     for (int i = 0; i < 4; ++i) {
@@ -122,6 +112,76 @@ void felt() {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     save(c, "table/felt");
+}
+
+// The printed arc's two lines, each a transparent sprite cropped to its band and laid over the felt where
+// it was printed, so the table in play shows its own payout and soft-17 rule. Both lines are drawn in the
+// felt's pixel space (1x) and cropped to a fixed band, which the scene places by the same numbers; a line
+// whose ink would leave its band stops the build.
+struct ArcBand {
+    int x, y, w, h; // in the felt's pixels from its top-left corner; the scene node sits at its centre
+};
+constexpr ArcBand kPayBand{692, 409, 484, 60};
+constexpr ArcBand kRulesBand{658, 441, 552, 56};
+
+void arcLine(const std::string& path, const ArcBand& band, const std::function<void(cairo_t*)>& draw) {
+    const double FW = 1866, FH = 1024;
+    Canvas whole(FW, FH, 1.0, false);
+    cairo_t* wc = whole.cr();
+    cairo_translate(wc, (FW - 1366) / 2, (FH - 768) / 2);
+    draw(wc);
+    cairo_surface_t* ws = whole.surface();
+    cairo_surface_flush(ws);
+    const unsigned char* data = cairo_image_surface_get_data(ws);
+    const int stride = cairo_image_surface_get_stride(ws);
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = 0; y < FH; ++y)
+        for (int x = 0; x < FW; ++x)
+            if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x0 < band.x || y0 < band.y || x1 >= band.x + band.w || y1 >= band.y + band.h) {
+        std::fprintf(stderr, "gen_ui: %s: ink %d,%d-%d,%d leaves its band\n", path.c_str(), x0, y0, x1, y1);
+        std::exit(1);
+    }
+    Canvas c(band.w, band.h, 1.0, false);
+    cairo_set_source_surface(c.cr(), ws, -band.x, -band.y);
+    cairo_paint(c.cr());
+    save(c, path);
+}
+
+// Centred on the arc's middle; the shadow is the same line a little lower.
+void payLine(const std::string& path, const char* words) {
+    arcLine(path, kPayBand, [words](cairo_t* cr) {
+        const double cx = 1366 / 2.0, cy = -565;
+        arcText(cr, words, Font::SerifBold, 30, cx, cy, 903, M_PI / 2, 3);
+        set(cr, {0, 0, 0}, 0.25);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 0, -1.2);
+        arcText(cr, words, Font::SerifBold, 30, cx, cy, 903, M_PI / 2, 3);
+        cairo_restore(cr);
+        set(cr, kGold, 0.92);
+        cairo_fill(cr);
+    });
+}
+
+void rulesLine(const std::string& path, const char* words) {
+    arcLine(path, kRulesBand, [words](cairo_t* cr) {
+        arcText(cr, words, Font::SansBold, 15, 1366 / 2.0, -565, 932, M_PI / 2, 1.6);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.62);
+        cairo_fill(cr);
+    });
+}
+
+void arcLines() {
+    payLine("table/pays3to2", "BLACKJACK PAYS 3 TO 2");
+    payLine("table/pays6to5", "BLACKJACK PAYS 6 TO 5");
+    rulesLine("table/rules_s17", "DEALER STANDS ON SOFT 17  \xC2\xB7  INSURANCE PAYS 2 TO 1");
+    rulesLine("table/rules_h17", "DEALER HITS SOFT 17  \xC2\xB7  INSURANCE PAYS 2 TO 1");
 }
 
 void cardBackMini(cairo_t* cr, double x, double y, double w, double h) {
@@ -881,6 +941,7 @@ int main(int argc, char** argv) {
     gOut = argv[1];
     initFonts(argv[2]);
     felt();
+    arcLines();
     shoe();
     discard();
     betSpot();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "BLACK_JACK/CStrategyCoach.h"
 #include "BLACK_JACK/CTableMenu.h"
@@ -13,6 +14,7 @@
 #include "game/popups/CUIMsgBox.h"
 #include "game/popups/CUIStats.h"
 #include "game/popups/CUITables.h"
+#include "game/table/CFeltRules.h"
 #include "integration/table/TableFixture.h"
 #include "services/CRoundStats.h"
 #include "services/CTableChoice.h"
@@ -77,6 +79,31 @@ TEST_F(TableScreen, SittingDownAppliesTheTableNamesItAndKeepsIt) {
     SitAt(0);
     EXPECT_EQ(table->GetTableRules(), CTableRules::ThisTable());
     EXPECT_FALSE(engine::SettingsStore::Current()->HasKey(CTableChoice::TABLE_KEY));
+}
+
+// The felt's arc prints the payout and soft-17 rule of the table sat at, and only those.
+TEST_F(TableScreen, TheFeltPrintsTheRulesOfTheTableSatAt) {
+    const auto shown = [this] {
+        std::string names;
+        for (const char* name : {CFeltRules::PAYS_3_TO_2, CFeltRules::PAYS_6_TO_5, CFeltRules::STANDS_SOFT_17,
+                                 CFeltRules::HITS_SOFT_17}) {
+            const engine::Node* n = t.scene().Find(std::string("GameManager/table/felt/") + name);
+            if (!n)
+                return std::string("no ") + name;
+            if (n->IsActiveInHierarchy())
+                names += (names.empty() ? "" : " ") + std::string(name);
+        }
+        return names;
+    };
+    t.Step(2);
+    EXPECT_EQ(shown(), "pays3to2 rules_s17");
+    // By table: 2 is six decks H17 at 3:2, 5 the single deck 6:5 H17; then back to this table's own.
+    for (const auto& [index, expected] : {std::pair<size_t, const char*>{5, "pays6to5 rules_h17"},
+                                          {2, "pays3to2 rules_h17"},
+                                          {0, "pays3to2 rules_s17"}}) {
+        SitAt(index);
+        EXPECT_EQ(shown(), expected) << CTableMenu::Tables()[index].name;
+    }
 }
 
 // What the screen shows before the player sits down is what the coach works out for those rules.
